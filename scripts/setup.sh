@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Takes a fresh Debian 12 machine to a ready build. Idempotent: a second run only checks.
+#   - Debian packages (cross compiler, Wine, Xvfb, Thrift compiler, Boost, GSL, GoogleTest sources)
+#   - Thrift 0.17's C++ library and GoogleTest, cross-built into the cache
+#   - the Wine prefix the tests run in
+# Everything lands in $HUDLINK_CACHE (default ~/.cache/hudlink), outside the checkout.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/env.sh"
+
+packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+  wine wine64
+  xvfb xauth libgl1-mesa-dri mesa-vulkan-drivers
+  fonts-dejavu-core fonts-liberation
+  thrift-compiler libboost-dev libmsgsl-dev googletest cmake ninja-build
+  imagemagick xdotool
+  dpkg-dev ca-certificates
+)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup: installing ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Symlink folders, so that -I never puts /usr/include (glibc) ahead of mingw's headers.
+make_include_links() {
+  mkdir -p "$HUDLINK_CACHE/include-boost" "$HUDLINK_CACHE/include-gsl"
+  ln -sfn /usr/include/boost "$HUDLINK_CACHE/include-boost/boost"
+  ln -sfn /usr/include/gsl "$HUDLINK_CACHE/include-gsl/gsl"
+}
+
+# The archive URI comes from the machine's own apt sources; apt itself is pointed at a private
+# configuration, so the machine's lists stay as they are.
+archive_uri() {
+  local uri=""
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+  fi
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) {print $i; exit}}' /etc/apt/sources.list)
+  fi
+  echo "${uri:-http://deb.debian.org/debian}"
+}
+
+fetch_thrift_source() {
+  local src="$HUDLINK_CACHE/src"
+  [ -f "$src/thrift_0.17.0.orig.tar.gz" ] && return 0
+  local apt="$HUDLINK_CACHE/apt"
+  mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache" "$src"
+  cat >"$apt/parts/src.sources" <<SOURCES
+Types: deb-src
+URIs: $(archive_uri)
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  local o=(-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/parts"
+           -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+  apt-get "${o[@]}" update -qq
+  (cd "$src" && apt-get "${o[@]}" source --download-only thrift=0.17.0-2 >/dev/null)
+}
+
+build_thrift() {
+  [ -f "$HUDLINK_DEPS/.thrift-done" ] && return 0
+  fetch_thrift_source
+  local work="$HUDLINK_CACHE/work/thrift"
+  rm -rf "$work" && mkdir -p "$work"
+  tar -xzf "$HUDLINK_CACHE/src/thrift_0.17.0.orig.tar.gz" -C "$work" --strip-components=1
+  # Six includes are spelt with capitals; Linux file names are case-sensitive.
+  local cpp="$work/lib/cpp/src/thrift"
+  sed -i 's/<Windows.h>/<windows.h>/' "$cpp/windows/Sync.h" "$cpp/transport/TServerSocket.cpp"
+  sed -i 's/<WS2tcpip.h>/<ws2tcpip.h>/' "$cpp/windows/SocketPair.cpp"
+  sed -i 's/<Shlwapi.h>/<shlwapi.h>/' "$cpp/transport/THttpServer.cpp" "$cpp/transport/TWebSocketServer.h"
+  sed -i 's/<AccCtrl.h>/<accctrl.h>/; s/<Aclapi.h>/<aclapi.h>/' "$cpp/transport/TPipeServer.cpp"
+  cmake -S "$work" -B "$work/build" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$HUDLINK_TOOLCHAIN" -DHUDLINK_DEPS="$HUDLINK_DEPS" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$HUDLINK_DEPS" -DCMAKE_CXX_STANDARD=17 \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_COMPILER=OFF -DBUILD_TESTING=OFF -DBUILD_TUTORIALS=OFF \
+    -DWITH_C_GLIB=OFF -DWITH_JAVA=OFF -DWITH_JAVASCRIPT=OFF -DWITH_NODEJS=OFF -DWITH_PYTHON=OFF \
+    -DWITH_AS3=OFF -DWITH_QT5=OFF -DWITH_LIBEVENT=OFF -DWITH_ZLIB=OFF -DWITH_OPENSSL=OFF \
+    -DBoost_USE_STATIC_LIBS=ON -DBoost_INCLUDE_DIR="$HUDLINK_CACHE/include-boost" >/dev/null
+  cmake --build "$work/build" >/dev/null
+  cmake --install "$work/build" >/dev/null
+  mkdir -p "$HUDLINK_DEPS/bin" # ThriftConfig.cmake insists on it
+  rm -rf "$work"
+  touch "$HUDLINK_DEPS/.thrift-done"
+}
+
+build_googletest() {
+  [ -f "$HUDLINK_DEPS/.googletest-done" ] && return 0
+  local work="$HUDLINK_CACHE/work/googletest"
+  rm -rf "$work"
+  cmake -S /usr/src/googletest -B "$work" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$HUDLINK_TOOLCHAIN" -DHUDLINK_DEPS="$HUDLINK_DEPS" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$HUDLINK_DEPS" -DCMAKE_CXX_STANDARD=17 \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON >/dev/null
+  cmake --build "$work" >/dev/null
+  cmake --install "$work" >/dev/null
+  rm -rf "$work"
+  touch "$HUDLINK_DEPS/.googletest-done"
+}
+
+# Windows 10, and unmanaged X windows (without a window manager hiding a window costs ~2 s).
+make_wine_prefix() {
+  exec 9>"$WINEPREFIX.lock"
+  flock -o 9
+  if [ ! -f "$WINEPREFIX/.hudlink-ready" ]; then
+    echo "setup: creating the Wine prefix"
+    rm -rf "$WINEPREFIX"
+    # No Mono or Gecko: nothing is fetched, and no installer dialog waits for an answer.
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 </dev/null
+    wine winecfg -v win10 >/dev/null 2>&1 </dev/null
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+    wineserver -w
+    touch "$WINEPREFIX/.hudlink-ready"
+  fi
+  flock -u 9
+  exec 9>&-
+}
+
+mkdir -p "$HUDLINK_CACHE" "$HUDLINK_DEPS"
+install_packages
+make_include_links
+build_thrift
+build_googletest
+make_wine_prefix
+echo "setup: ready (cache $HUDLINK_CACHE)"

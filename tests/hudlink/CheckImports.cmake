@@ -1,0 +1,23 @@
+cmake_policy(SET CMP0057 NEW)
+# Fails when the DLL imports anything but Windows' own system DLLs.
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${DLL}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${dump}")
+if(NOT lines)
+  message(FATAL_ERROR "no imports found in ${DLL}")
+endif()
+set(allowed kernel32 user32 gdi32 advapi32 ole32 oleaut32 shell32 comctl32 ws2_32 msvcrt ntdll
+  d3d9 d3d11 dxgi d2d1 dwrite d3dcompiler_47 shlwapi rpcrt4 bcrypt crypt32 secur32 uuid version
+  api-ms-win-crt-runtime-l1-1-0 ucrtbase)
+foreach(line IN LISTS lines)
+  string(REPLACE "DLL Name: " "" name "${line}")
+  string(STRIP "${name}" name)
+  string(TOLOWER "${name}" lower)
+  string(REGEX REPLACE "\\.dll$" "" base "${lower}")
+  if(NOT base IN_LIST allowed)
+    message(FATAL_ERROR "${DLL} imports ${name}, which is not a system DLL")
+  endif()
+  message(STATUS "imports ${name}")
+endforeach()
