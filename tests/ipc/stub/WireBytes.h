@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <thrift/transport/TBufferTransports.h>
+
+namespace WireBytes {
+
+// "82 21 00" -> the three bytes.
+inline std::string fromHex(const std::string& hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size();) {
+        if (hex[i] == ' ') {
+            ++i;
+            continue;
+        }
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        i += 2;
+    }
+    return bytes;
+}
+
+inline std::string toHex(const std::string& bytes)
+{
+    std::string hex;
+    char digits[4];
+    for (unsigned char byte : bytes) {
+        std::snprintf(digits, sizeof digits, hex.empty() ? "%02x" : " %02x", byte);
+        hex += digits;
+    }
+    return hex;
+}
+
+inline std::shared_ptr<apache::thrift::transport::TMemoryBuffer> bufferOf(const std::string& bytes)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    buffer->write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                  static_cast<std::uint32_t>(bytes.size()));
+    return buffer;
+}
+
+} // namespace WireBytes
