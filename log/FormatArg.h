@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+namespace Log {
+
+// Wide text of one log argument. Narrow text is widened byte by byte (not decoded);
+// pointers other than strings print as 16 upper-case hexadecimal digits.
+std::wstring formatArg(bool value);
+std::wstring formatArg(unsigned short value);
+std::wstring formatArg(int value);
+std::wstring formatArg(long value);
+std::wstring formatArg(unsigned int value);
+std::wstring formatArg(unsigned long value);
+std::wstring formatArg(long long value);
+std::wstring formatArg(unsigned long long value);
+std::wstring formatArg(const std::wstring& value);
+std::wstring formatArg(const wchar_t* value);
+std::wstring formatArg(const std::string& value);
+std::wstring formatArg(const char* value);
+std::wstring formatArg(const void* value);
+
+// One UTF-16 unit per byte, the byte sign-extended: 0xC3 becomes U+FFC3.
+std::wstring widen(const std::string& text);
+std::wstring widen(const char* text);
+// Copy of a zero-terminated wide string; a null pointer gives the empty string.
+std::wstring toWString(const wchar_t* text);
+// Exactly 16 upper-case hexadecimal digits, no prefix.
+std::wstring pointerToWString(const void* pointer);
+
+} // namespace Log

@@ -1,0 +1,7 @@
+#include "log/Formatter.h"
+
+namespace Log {
+
+Formatter::~Formatter() = default;
+
+} // namespace Log

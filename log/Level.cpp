@@ -1,0 +1,15 @@
+#include "log/Level.h"
+
+namespace Log {
+
+std::wstring levelName(Level level)
+{
+    static const wchar_t* const names[] = {L"MAX", L"TRACE", L"DEBUG", L"INFO", L"WARN", L"ERROR", L"FATAL"};
+    // Looked up as unsigned, so negative values fall outside the table.
+    const auto index = static_cast<std::uint32_t>(level);
+    if (index < sizeof(names) / sizeof(names[0]))
+        return names[index];
+    return L"DEBUG";
+}
+
+} // namespace Log
