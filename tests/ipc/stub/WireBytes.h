@@ -5,16 +5,22 @@
 #include <memory>
 #include <string>
 
+#include <thrift/protocol/TProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
-namespace WireBytes {
+#include "overlay_common/ipc/CompactProtocol.h"
+
+namespace WireBytes
+{
 
 // "82 21 00" -> the three bytes.
 inline std::string fromHex(const std::string& hex)
 {
     std::string bytes;
-    for (std::size_t i = 0; i < hex.size();) {
-        if (hex[i] == ' ') {
+    for (std::size_t i = 0; i < hex.size();)
+    {
+        if (hex[i] == ' ')
+        {
             ++i;
             continue;
         }
@@ -28,7 +34,8 @@ inline std::string toHex(const std::string& bytes)
 {
     std::string hex;
     char digits[4];
-    for (unsigned char byte : bytes) {
+    for (unsigned char byte : bytes)
+    {
         std::snprintf(digits, sizeof digits, hex.empty() ? "%02x" : " %02x", byte);
         hex += digits;
     }
@@ -38,9 +45,27 @@ inline std::string toHex(const std::string& bytes)
 inline std::shared_ptr<apache::thrift::transport::TMemoryBuffer> bufferOf(const std::string& bytes)
 {
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    buffer->write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                  static_cast<std::uint32_t>(bytes.size()));
+    buffer->write(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
     return buffer;
+}
+
+// The compact bytes that `write` produces on a fresh protocol.
+template <typename Write> std::string compact(Write write)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    auto protocol = Overlay::Ipc::makeCompactProtocol(buffer);
+    write(*protocol);
+    return buffer->getBufferAsString();
+}
+
+// Reads `value` from `bytes` and checks that every byte was consumed.
+template <typename Struct> std::uint32_t readAll(Struct& value, const std::string& bytes, bool& consumedAll)
+{
+    auto buffer = bufferOf(bytes);
+    auto protocol = Overlay::Ipc::makeCompactProtocol(buffer);
+    const std::uint32_t read = value.read(protocol.get());
+    consumedAll = buffer->available_read() == 0;
+    return read;
 }
 
 } // namespace WireBytes

@@ -1,0 +1,37 @@
+#include "platform/atl/CSid.h"
+
+#include <sddl.h>
+
+#include "platform/atl/CAtlException.h"
+
+namespace ATL
+{
+
+CSid::CSid(const SID& sid)
+{
+    PSID source = const_cast<SID*>(&sid);
+    if (!IsValidSid(source))
+        AtlThrow(E_INVALIDARG);
+    m_buffer.resize(GetLengthSid(source));
+    if (!CopySid(static_cast<DWORD>(m_buffer.size()), m_buffer.data(), source))
+        AtlThrowLastWin32();
+}
+
+const SID* CSid::GetPSID() const noexcept
+{
+    return m_buffer.empty() ? nullptr : reinterpret_cast<const SID*>(m_buffer.data());
+}
+
+std::wstring CSid::Sid() const
+{
+    if (!IsValid())
+        AtlThrow(E_UNEXPECTED);
+    LPWSTR text = nullptr;
+    if (!ConvertSidToStringSidW(const_cast<BYTE*>(m_buffer.data()), &text))
+        AtlThrowLastWin32();
+    std::wstring result(text);
+    LocalFree(text);
+    return result;
+}
+
+} // namespace ATL

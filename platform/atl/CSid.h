@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace ATL
+{
+
+// A security identifier held by value.
+class CSid
+{
+public:
+    CSid() = default;
+    // Copies the SID; throws CAtlException when it is not a valid SID.
+    explicit CSid(const SID& sid);
+
+    bool IsValid() const noexcept { return !m_buffer.empty(); }
+    // nullptr for an empty CSid.
+    const SID* GetPSID() const noexcept;
+    DWORD GetLength() const noexcept { return static_cast<DWORD>(m_buffer.size()); }
+    // The "S-1-5-..." form; throws CAtlException when the SID is empty or cannot be converted.
+    std::wstring Sid() const;
+
+    bool operator==(const CSid& other) const noexcept { return m_buffer == other.m_buffer; }
+    bool operator!=(const CSid& other) const noexcept { return !(*this == other); }
+
+private:
+    std::vector<BYTE> m_buffer;
+};
+
+} // namespace ATL
