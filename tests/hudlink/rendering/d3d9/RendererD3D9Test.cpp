@@ -1,0 +1,280 @@
+#include "hudlink/impl/rendering/d3d/d3d9/BitmapD3D9.h"
+#include "hudlink/impl/rendering/d3d/d3d9/RendererD3D9.h"
+#include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using Overlay::RectI;
+using Overlay::SizeU;
+using Overlay::Rendering::Bitmap;
+using Overlay::Rendering::BitmapD3D9;
+using Overlay::Rendering::ColorF;
+using Overlay::Rendering::RendererD3D9;
+using Overlay::Rendering::Testing::D3D9TestDevice;
+using Overlay::Rendering::Testing::Picture;
+using Overlay::Rendering::Testing::toHex;
+
+constexpr UINT targetWidth = 64;
+constexpr UINT targetHeight = 48;
+constexpr ColorF dim{0.0f, 0.0f, 0.0f, 0.6f};
+
+// Distinct opaque texels: red from x, green from y, blue fixed; 0xAARRGGBB is B, G, R, A in memory.
+std::vector<std::uint32_t> gradient(UINT width, UINT height, std::uint32_t alpha = 0xFF)
+{
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (UINT y = 0; y < height; ++y) {
+        for (UINT x = 0; x < width; ++x) {
+            pixels[y * width + x] = (alpha << 24) | ((x * 13 + 7) & 0xFF) << 16 | ((y * 29 + 3) & 0xFF) << 8 | 0x5A;
+        }
+    }
+    return pixels;
+}
+
+int channelDifference(std::uint32_t a, std::uint32_t b)
+{
+    int largest = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    }
+    return largest;
+}
+
+// Every pixel of the target is compared: inside the placement with the texel it should show,
+// elsewhere with the background. Returns the first difference found, or an empty text.
+std::string compareDrawn(const Picture& picture, const RectI& placement, const std::vector<std::uint32_t>& texels,
+                         UINT texelWidth, std::uint32_t background)
+{
+    for (UINT y = 0; y < picture.height; ++y) {
+        for (UINT x = 0; x < picture.width; ++x) {
+            const int px = static_cast<int>(x);
+            const int py = static_cast<int>(y);
+            const bool inside = px >= placement.left && px < placement.right && py >= placement.top &&
+                                py < placement.bottom;
+            const std::uint32_t expected =
+                inside ? texels[(py - placement.top) * texelWidth + (px - placement.left)] & 0x00FFFFFFu : background;
+            if (picture.at(x, y) != expected) {
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + toHex(picture.at(x, y)) +
+                       ", expected " + toHex(expected) + (inside ? " (picture)" : " (background)");
+            }
+        }
+    }
+    return {};
+}
+
+class OtherBitmap : public Bitmap {
+public:
+    void copyFromMemory(const void*, std::uint32_t, const RectI*) override {}
+    SizeU getSize() const override { return {1, 1}; }
+};
+
+// One plain device for every test of the suite: making one costs a third of a second.
+class RendererD3D9Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { target = new D3D9TestDevice(D3D9TestDevice::Kind::Plain, targetWidth, targetHeight); }
+    static void TearDownTestSuite()
+    {
+        delete target;
+        target = nullptr;
+    }
+
+    void SetUp() override { renderer = std::make_unique<RendererD3D9>(target->device()); }
+
+    IDirect3DDevice9* device() const { return target->device(); }
+
+    std::shared_ptr<Bitmap> makeBitmap(UINT width, UINT height, const std::vector<std::uint32_t>& pixels)
+    {
+        auto bitmap = renderer->createBitmap({width, height});
+        bitmap->copyFromMemory(pixels.data(), width * 4, nullptr);
+        return bitmap;
+    }
+
+    // One overlay frame: the dimming of the whole target (when asked), then the picture.
+    void drawFrame(Bitmap* bitmap, const RectI& placement, bool dimmed)
+    {
+        renderer->beginDraw();
+        if (dimmed) {
+            renderer->fillRect({0, 0, static_cast<int>(targetWidth), static_cast<int>(targetHeight)}, dim);
+        }
+        if (bitmap) {
+            renderer->drawBitmap(*bitmap, placement);
+        }
+        renderer->endDraw();
+    }
+
+    static D3D9TestDevice* target;
+    std::unique_ptr<RendererD3D9> renderer;
+};
+
+D3D9TestDevice* RendererD3D9Test::target = nullptr;
+
+TEST_F(RendererD3D9Test, DimmingKeepsFourTenthsOfEveryChannel)
+{
+    const std::uint32_t backgrounds[] = {0xFAFAFA, 0xC86432, 0x0080FF};
+    for (std::uint32_t background : backgrounds) {
+        target->clear(background);
+        drawFrame(nullptr, {}, true);
+        const Picture picture = target->readBack();
+        std::uint32_t expected = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            expected |= static_cast<std::uint32_t>(((background >> shift) & 0xFF) * 0.4 + 0.5) << shift;
+        }
+        for (UINT y = 0; y < picture.height; ++y) {
+            for (UINT x = 0; x < picture.width; ++x) {
+                ASSERT_LE(channelDifference(picture.at(x, y), expected), 1)
+                    << "background " << toHex(background) << ": pixel (" << x << ", " << y << ") is "
+                    << toHex(picture.at(x, y)) << ", expected " << toHex(expected);
+            }
+        }
+    }
+}
+
+TEST_F(RendererD3D9Test, PictureLandsOnItsPlacementWithExactEdges)
+{
+    const UINT width = 16;
+    const UINT height = 8;
+    const auto texels = gradient(width, height);
+    auto bitmap = makeBitmap(width, height, texels);
+    const RectI placement{10, 12, 26, 20};
+
+    target->clear(0x204060);
+    drawFrame(bitmap.get(), placement, false);
+
+    const std::string difference = compareDrawn(target->readBack(), placement, texels, width, 0x204060);
+    EXPECT_TRUE(difference.empty()) << difference;
+}
+
+TEST_F(RendererD3D9Test, PictureIsBlendedByItsAlphaOverTheDimmedFrame)
+{
+    auto bitmap = makeBitmap(4, 4, std::vector<std::uint32_t>(16, 0x80FF0000u)); // red at alpha 128
+    target->clear(0x0000FF);
+    drawFrame(bitmap.get(), {2, 2, 6, 6}, true);
+
+    const Picture picture = target->readBack();
+    // Blue dimmed to 102; then red at 128/255 over it.
+    const std::uint32_t dimmedOnly = 0x000066;
+    const std::uint32_t blended = (128u << 16) | static_cast<std::uint32_t>(102 * 127 / 255.0 + 0.5);
+    EXPECT_LE(channelDifference(picture.at(0, 0), dimmedOnly), 1) << toHex(picture.at(0, 0));
+    EXPECT_LE(channelDifference(picture.at(3, 3), blended), 1)
+        << toHex(picture.at(3, 3)) << ", expected " << toHex(blended);
+}
+
+TEST_F(RendererD3D9Test, PlacementPartlyOrWhollyOffTheTargetShowsOnlyWhatLiesOnIt)
+{
+    const UINT width = 16;
+    const UINT height = 8;
+    const auto texels = gradient(width, height);
+    auto bitmap = makeBitmap(width, height, texels);
+    const int w = static_cast<int>(targetWidth);
+    const int h = static_cast<int>(targetHeight);
+    const RectI placements[] = {
+        {-5, -3, 11, 5},              // negative origin: starts at 0 on both axes
+        {-5, 20, 11, 28},             // negative left only
+        {w - 6, h - 4, w + 10, h + 4}, // past the right and bottom edges
+        {-20, -20, -4, -12},          // wholly above and left: nothing drawn
+        {w, 0, w + 16, 8},            // wholly right: nothing drawn
+        {0, h + 1, 16, h + 9},        // wholly below: nothing drawn
+    };
+    for (const RectI& placement : placements) {
+        target->clear(0x102030);
+        ASSERT_NO_THROW(drawFrame(bitmap.get(), placement, false));
+        const std::string difference = compareDrawn(target->readBack(), placement, texels, width, 0x102030);
+        EXPECT_TRUE(difference.empty()) << "placement {" << placement.left << ", " << placement.top << ", "
+                                        << placement.right << ", " << placement.bottom << "}: " << difference;
+    }
+}
+
+TEST_F(RendererD3D9Test, ViewportIsCutToRenderTargetZero)
+{
+    struct Case {
+        RectI rect;
+        bool set;
+        D3DVIEWPORT9 viewport;
+    };
+    const int w = static_cast<int>(targetWidth);
+    const int h = static_cast<int>(targetHeight);
+    const Case cases[] = {
+        {{4, 6, 20, 30}, true, {4, 6, 16, 24, 0.0f, 0.0f}},
+        {{-5, -7, 10, 9}, true, {0, 0, 10, 9, 0.0f, 0.0f}},
+        {{w - 4, h - 2, w + 50, h + 50}, true, {static_cast<DWORD>(w - 4), static_cast<DWORD>(h - 2), 4, 2, 0.0f, 0.0f}},
+        {{-100, -100, 1000, 1000}, true, {0, 0, targetWidth, targetHeight, 0.0f, 0.0f}},
+        {{-20, 0, 0, 10}, false, {}},
+        {{0, -20, 10, 0}, false, {}},
+        {{w, 0, w + 10, 10}, false, {}},
+        {{0, h, 10, h + 10}, false, {}},
+        {{10, 10, 10, 20}, false, {}},
+        {{10, 10, 5, 20}, false, {}},
+        {{INT32_MAX - 1, 0, INT32_MAX, 10}, false, {}},
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, true, {0, 0, targetWidth, targetHeight, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        const D3DVIEWPORT9 before{1, 2, 3, 4, 0.25f, 0.75f};
+        ASSERT_EQ(D3D_OK, device()->SetViewport(&before));
+        EXPECT_EQ(c.set, renderer->setViewport(c.rect)) << "rect {" << c.rect.left << ", " << c.rect.top << ", "
+                                                        << c.rect.right << ", " << c.rect.bottom << "}";
+        D3DVIEWPORT9 now{};
+        ASSERT_EQ(D3D_OK, device()->GetViewport(&now));
+        const D3DVIEWPORT9& expected = c.set ? c.viewport : before;
+        EXPECT_EQ(expected.X, now.X);
+        EXPECT_EQ(expected.Y, now.Y);
+        EXPECT_EQ(expected.Width, now.Width);
+        EXPECT_EQ(expected.Height, now.Height);
+        EXPECT_EQ(expected.MinZ, now.MinZ);
+        EXPECT_EQ(expected.MaxZ, now.MaxZ);
+    }
+}
+
+TEST_F(RendererD3D9Test, DimColourIsBlackAtAlpha0x99)
+{
+    // Only vertex alpha 0x99 leaves exactly 0x66 of white; 0x98 or 0x9A would not.
+    target->clear(0xFFFFFF);
+    drawFrame(nullptr, {}, true);
+    const Picture picture = target->readBack();
+    EXPECT_EQ(0x666666u, picture.at(0, 0)) << toHex(picture.at(0, 0));
+    EXPECT_EQ(0x666666u, picture.at(targetWidth - 1, targetHeight - 1)) << toHex(picture.at(targetWidth - 1, targetHeight - 1));
+}
+
+TEST_F(RendererD3D9Test, BitmapOfAnotherRendererThrowsBadCast)
+{
+    OtherBitmap other;
+    renderer->beginDraw();
+    EXPECT_THROW(renderer->drawBitmap(other, {0, 0, 4, 4}), std::bad_cast);
+    renderer->endDraw();
+}
+
+TEST_F(RendererD3D9Test, BitmapCopyTakesRowsOfAnyPitchAndStaysInsideTheTexture)
+{
+    const UINT width = 5;
+    const UINT height = 3;
+    const auto texels = gradient(width, height);
+    // Rows padded to 32 bytes in the source.
+    std::vector<std::uint32_t> padded(8 * height, 0xFFFFFFFFu);
+    for (UINT y = 0; y < height; ++y) {
+        std::copy_n(&texels[y * width], width, &padded[y * 8]);
+    }
+    auto bitmap = renderer->createBitmap({width, height});
+    EXPECT_EQ((SizeU{width, height}), bitmap->getSize());
+    bitmap->copyFromMemory(padded.data(), 32, nullptr);
+
+    target->clear(0x000000);
+    const RectI placement{1, 1, 6, 4};
+    drawFrame(bitmap.get(), placement, false);
+    const std::string difference = compareDrawn(target->readBack(), placement, texels, width, 0x000000);
+    EXPECT_TRUE(difference.empty()) << difference;
+
+    const RectI outside{3, 0, 6, 3};
+    EXPECT_THROW(bitmap->copyFromMemory(padded.data(), 32, &outside), std::out_of_range);
+}
+
+} // namespace
