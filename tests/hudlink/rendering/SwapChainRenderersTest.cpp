@@ -202,8 +202,9 @@ TEST_P(SwapChainResizeTest, ResizeBuffersSucceedsAfterReleasingTheBackBuffer)
     auto bitmap = renderer->createBitmap({4, 4});
     drawFrame(*renderer, {0, 0, 32, 24}, bitmap.get(), {0, 0, 4, 4});
 
-    if (GetParam().resizeRefusedWhileHeld)
+    if (GetParam().resizeRefusedWhileHeld) {
         EXPECT_NE(S_OK, device.resize(40, 30)) << "resize while the renderer holds the back buffer";
+    }
     GetParam().releaseBackBuffer(*renderer);
     ASSERT_EQ(S_OK, device.resize(40, 30));
 
