@@ -1,0 +1,101 @@
+#include "overlay_common/ipc/SecurityAttributes.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "err/Err.h"
+#include "log/Log.h"
+#include "platform/atl/CAccessToken.h"
+#include "platform/atl/CAtlException.h"
+#include "platform/atl/CDacl.h"
+
+namespace Overlay::Ipc
+{
+
+namespace
+{
+
+constexpr ACCESS_MASK kUserAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE; // 0x12019F
+
+ATL::CSid currentUser()
+{
+    ATL::CAccessToken token;
+    if (!token.GetProcessToken(TOKEN_QUERY | READ_CONTROL))
+        ATL::AtlThrowLastWin32();
+    ATL::CSid user;
+    if (!token.GetUser(&user))
+        ATL::AtlThrowLastWin32();
+    return user;
+}
+
+// The system error of a failed ATL step.
+[[noreturn]] void throwFailure(HRESULT hr, const std::string& message)
+{
+    throwIfFailed(FAILED(hr) ? hr : E_FAIL, message);
+    throw std::logic_error(message); // not reached: the code is a failure
+}
+
+} // namespace
+
+SecurityAttributes::SecurityAttributes() : SECURITY_ATTRIBUTES{}
+{
+    nLength = sizeof(SECURITY_ATTRIBUTES);
+    bInheritHandle = FALSE;
+}
+
+void setUserDacl(SecurityAttributes& attributes, const ATL::CSid& user)
+{
+    ATL::CDacl dacl;
+    if (!dacl.AddAllowedAce(user, kUserAccess))
+        ATL::AtlThrowLastWin32();
+    attributes.descriptor.SetDacl(dacl, false);
+    attributes.lpSecurityDescriptor = const_cast<SECURITY_DESCRIPTOR*>(attributes.descriptor.GetPSECURITY_DESCRIPTOR());
+}
+
+void setUserDaclFromSddl(SecurityAttributes& attributes, const ATL::CSid& user)
+{
+    // The same single entry: allow (A), no inheritance flags, the mask, the user's SID.
+    const std::wstring sddl = L"D:(A;;0x12019f;;;" + user.Sid() + L")";
+    if (!attributes.descriptor.FromString(sddl.c_str()))
+        ATL::AtlThrowLastWin32();
+    attributes.lpSecurityDescriptor = const_cast<SECURITY_DESCRIPTOR*>(attributes.descriptor.GetPSECURITY_DESCRIPTOR());
+}
+
+std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CSid& user)
+{
+    auto attributes = std::make_shared<SecurityAttributes>();
+    try
+    {
+        setUserDacl(*attributes, user);
+        return attributes;
+    }
+    catch (const ATL::CAtlException& e)
+    {
+        LOG_ERROR(L"Failed to create SecurityAttributes, hr = %0", static_cast<long>(e.m_hr));
+    }
+    try
+    {
+        setUserDaclFromSddl(*attributes, user);
+        return attributes;
+    }
+    catch (const ATL::CAtlException& e)
+    {
+        throwFailure(e.m_hr, "Failed to create SecurityAttributes");
+    }
+}
+
+std::shared_ptr<SecurityAttributes> makeSecurityAttributes()
+{
+    ATL::CSid user;
+    try
+    {
+        user = currentUser();
+    }
+    catch (const ATL::CAtlException& e)
+    {
+        throwFailure(e.m_hr, "Failed to read the current user's SID");
+    }
+    return makeSecurityAttributes(user);
+}
+
+} // namespace Overlay::Ipc
