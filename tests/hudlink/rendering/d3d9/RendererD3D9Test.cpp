@@ -253,6 +253,28 @@ TEST_F(RendererD3D9Test, BitmapOfAnotherRendererThrowsBadCast)
     renderer->endDraw();
 }
 
+// The failing call's own text reaches the caller, and a failed frame start leaves no scene open.
+TEST_F(RendererD3D9Test, FailedSceneCallsThrowWithTheirText)
+{
+    ASSERT_EQ(D3D_OK, device()->BeginScene());
+    try {
+        renderer->beginDraw();
+        ADD_FAILURE() << "beginDraw inside an open scene did not throw";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("Failed to BeginScene")) << e.what();
+    }
+    // The game's scene is still the open one, and only one.
+    EXPECT_EQ(D3D_OK, device()->EndScene());
+    EXPECT_NE(D3D_OK, device()->EndScene());
+
+    try {
+        renderer->endDraw();
+        ADD_FAILURE() << "endDraw outside a scene did not throw";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("Failed to EndScene")) << e.what();
+    }
+}
+
 TEST_F(RendererD3D9Test, BitmapCopyTakesRowsOfAnyPitchAndStaysInsideTheTexture)
 {
     const UINT width = 5;
