@@ -6,11 +6,9 @@
 
 using Microsoft::WRL::ComPtr;
 
-namespace Overlay::Rendering::Testing {
+namespace RenderingTest {
 
 namespace {
-
-const wchar_t* const windowClassName = L"hudlink_d3d9_test_window";
 
 void check(HRESULT hr, const char* what)
 {
@@ -21,84 +19,44 @@ void check(HRESULT hr, const char* what)
     }
 }
 
-HWND createHiddenWindow()
-{
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = windowClassName;
-    RegisterClassExW(&windowClass); // a second registration fails harmlessly
-    HWND window = CreateWindowExW(0, windowClassName, L"d3d9 test", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64,
-                                 nullptr, nullptr, windowClass.hInstance, nullptr);
-    if (!window) {
-        throw std::runtime_error("CreateWindowExW failed");
-    }
-    return window;
-}
-
-D3DPRESENT_PARAMETERS presentParameters(HWND window, UINT width, UINT height)
-{
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = width;
-    parameters.BackBufferHeight = height;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    return parameters;
-}
-
 } // namespace
 
-std::string toHex(std::uint32_t colour)
+D3D9TestDevice::D3D9TestDevice(Kind kind, std::uint32_t width, std::uint32_t height)
+    : window_(static_cast<int>(width), static_cast<int>(height)), width_(width), height_(height)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(colour));
-    return text;
-}
+    parameters_.BackBufferWidth = width;
+    parameters_.BackBufferHeight = height;
+    parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
+    parameters_.BackBufferCount = 1;
+    parameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters_.hDeviceWindow = window_.handle();
+    parameters_.Windowed = TRUE;
+    parameters_.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
 
-D3D9TestDevice::D3D9TestDevice(Kind kind, UINT width, UINT height)
-    : window_(createHiddenWindow()), width_(width), height_(height)
-{
-    try {
-        parameters_ = presentParameters(window_, width, height);
-        D3DPRESENT_PARAMETERS parameters = parameters_;
-        const DWORD flags = D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE;
-        if (kind == Kind::Ex) {
-            ComPtr<IDirect3D9Ex> d3d;
-            check(Direct3DCreate9Ex(D3D_SDK_VERSION, &d3d), "Direct3DCreate9Ex");
-            ComPtr<IDirect3DDevice9Ex> device;
-            check(d3d->CreateDeviceEx(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, flags, &parameters, nullptr,
-                                      &device),
-                  "CreateDeviceEx");
-            device_ = device;
-        } else {
-            ComPtr<IDirect3D9> d3d;
-            d3d.Attach(Direct3DCreate9(D3D_SDK_VERSION));
-            if (!d3d) {
-                throw std::runtime_error("Direct3DCreate9 failed");
-            }
-            check(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, flags, &parameters, &device_),
-                  "CreateDevice");
+    D3DPRESENT_PARAMETERS parameters = parameters_;
+    const DWORD flags = D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE;
+    if (kind == Kind::Ex) {
+        ComPtr<IDirect3D9Ex> d3d;
+        check(Direct3DCreate9Ex(D3D_SDK_VERSION, &d3d), "Direct3DCreate9Ex");
+        ComPtr<IDirect3DDevice9Ex> device;
+        check(d3d->CreateDeviceEx(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_.handle(), flags, &parameters,
+                                  nullptr, &device),
+              "CreateDeviceEx");
+        device_ = device;
+    } else {
+        ComPtr<IDirect3D9> d3d;
+        d3d.Attach(Direct3DCreate9(D3D_SDK_VERSION));
+        if (!d3d) {
+            throw std::runtime_error("Direct3DCreate9 failed");
         }
-    } catch (...) {
-        DestroyWindow(window_);
-        throw;
+        check(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_.handle(), flags, &parameters, &device_),
+              "CreateDevice");
     }
-}
-
-D3D9TestDevice::~D3D9TestDevice()
-{
-    device_.Reset();
-    DestroyWindow(window_);
 }
 
 void D3D9TestDevice::clear(std::uint32_t rgb)
 {
-    // ColorFill, not Clear: Clear is cut to the viewport and scissor rectangle a test may have set.
+    // ColorFill, not Clear: Clear is cut to the viewport and scissor rectangle.
     ComPtr<IDirect3DSurface9> target;
     check(device_->GetRenderTarget(0, &target), "GetRenderTarget");
     check(device_->ColorFill(target.Get(), nullptr, 0xFF000000u | rgb), "ColorFill");
@@ -110,7 +68,7 @@ HRESULT D3D9TestDevice::reset()
     return device_->Reset(&parameters);
 }
 
-Picture D3D9TestDevice::readBack()
+Pixels D3D9TestDevice::readBack()
 {
     ComPtr<IDirect3DSurface9> target;
     check(device_->GetRenderTarget(0, &target), "GetRenderTarget");
@@ -124,20 +82,19 @@ Picture D3D9TestDevice::readBack()
 
     D3DLOCKED_RECT locked{};
     check(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), "LockRect");
-    Picture picture;
-    picture.width = desc.Width;
-    picture.height = desc.Height;
-    picture.pixels.resize(static_cast<size_t>(desc.Width) * desc.Height);
-    for (UINT y = 0; y < desc.Height; ++y) {
-        std::memcpy(&picture.pixels[static_cast<size_t>(y) * desc.Width],
-                    static_cast<const char*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch, desc.Width * 4);
-    }
-    // The back buffer has no alpha channel: its fourth byte means nothing.
-    for (std::uint32_t& pixel : picture.pixels) {
-        pixel &= 0x00FFFFFFu;
+    Pixels pixels;
+    pixels.width = desc.Width;
+    pixels.height = desc.Height;
+    pixels.data.resize(static_cast<std::size_t>(desc.Width) * desc.Height);
+    for (std::uint32_t y = 0; y < desc.Height; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(y) * locked.Pitch;
+        std::memcpy(&pixels.data[static_cast<std::size_t>(y) * desc.Width], row, desc.Width * 4);
     }
     copy->UnlockRect();
-    return picture;
+    for (std::uint32_t& pixel : pixels.data) {
+        pixel = rgbOf(pixel);
+    }
+    return pixels;
 }
 
-} // namespace Overlay::Rendering::Testing
+} // namespace RenderingTest

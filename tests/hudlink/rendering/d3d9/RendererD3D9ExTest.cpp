@@ -13,9 +13,9 @@ using Microsoft::WRL::ComPtr;
 using Overlay::Rendering::BitmapD3D9;
 using Overlay::Rendering::ColorF;
 using Overlay::Rendering::RendererD3D9;
-using Overlay::Rendering::Testing::D3D9TestDevice;
-using Overlay::Rendering::Testing::Picture;
-using Overlay::Rendering::Testing::toHex;
+using RenderingTest::D3D9TestDevice;
+using RenderingTest::Pixels;
+using RenderingTest::hex;
 
 // A 9Ex device refuses managed resources: the renderer must draw from the default pool there,
 // frame after frame, with pictures that change.
@@ -46,11 +46,11 @@ TEST(RendererD3D9ExTest, DrawsDimmingAndChangingPicturesFromTheDefaultPool)
         renderer.drawBitmap(*bitmap, {8, 8, 12, 10});
         renderer.endDraw();
 
-        const Picture picture = target.readBack();
-        EXPECT_EQ(0x666666u, picture.at(0, 0)) << toHex(picture.at(0, 0));
-        EXPECT_EQ(color & 0x00FFFFFFu, picture.at(8, 8)) << toHex(picture.at(8, 8));
-        EXPECT_EQ(color & 0x00FFFFFFu, picture.at(11, 9)) << toHex(picture.at(11, 9));
-        EXPECT_EQ(0x666666u, picture.at(12, 10)) << toHex(picture.at(12, 10));
+        const Pixels picture = target.readBack();
+        EXPECT_EQ(0x666666u, picture.at(0, 0)) << hex(picture.at(0, 0));
+        EXPECT_EQ(color & 0x00FFFFFFu, picture.at(8, 8)) << hex(picture.at(8, 8));
+        EXPECT_EQ(color & 0x00FFFFFFu, picture.at(11, 9)) << hex(picture.at(11, 9));
+        EXPECT_EQ(0x666666u, picture.at(12, 10)) << hex(picture.at(12, 10));
     }
 }
 

@@ -16,9 +16,9 @@ using Overlay::RectI;
 using Overlay::Rendering::Bitmap;
 using Overlay::Rendering::ColorF;
 using Overlay::Rendering::RendererD3D9;
-using Overlay::Rendering::Testing::D3D9TestDevice;
-using Overlay::Rendering::Testing::Picture;
-using Overlay::Rendering::Testing::toHex;
+using RenderingTest::D3D9TestDevice;
+using RenderingTest::Pixels;
+using RenderingTest::hex;
 
 constexpr UINT targetWidth = 64;
 constexpr UINT targetHeight = 48;
@@ -175,21 +175,21 @@ TEST_F(RendererD3D9StateTest, GameDrawsTheSamePixelsAfterTheOverlayAsWithout)
     target->clear(0x303030);
     game->applyState();
     game->draw();
-    const Picture without = target->readBack();
+    const Pixels without = target->readBack();
 
     target->clear(0x303030);
     game->applyState();
     overlayFrame();
     target->clear(0x303030);
     game->draw();
-    const Picture with = target->readBack();
+    const Pixels with = target->readBack();
 
     ASSERT_NE(0x303030u, without.at(20, 20)) << "the game's quad drew nothing";
     for (UINT y = 0; y < targetHeight; ++y) {
         for (UINT x = 0; x < targetWidth; ++x) {
             ASSERT_EQ(without.at(x, y), with.at(x, y))
-                << "pixel (" << x << ", " << y << "): " << toHex(with.at(x, y)) << " after the overlay, "
-                << toHex(without.at(x, y)) << " without";
+                << "pixel (" << x << ", " << y << "): " << hex(with.at(x, y)) << " after the overlay, "
+                << hex(without.at(x, y)) << " without";
         }
     }
 }
@@ -283,10 +283,10 @@ TEST_F(RendererD3D9StateTest, AfterReleaseStateBlockTheDeviceResetsAndTheNextFra
     renderer->beginDraw();
     renderer->drawBitmap(*picture, {10, 10, 18, 18});
     renderer->endDraw();
-    const Picture after = target->readBack();
+    const Pixels after = target->readBack();
     // Yellow at alpha 0xC0 over black.
-    EXPECT_EQ(0x00C0C000u, after.at(12, 12)) << toHex(after.at(12, 12));
-    EXPECT_EQ(0u, after.at(9, 9)) << toHex(after.at(9, 9));
+    EXPECT_EQ(0x00C0C000u, after.at(12, 12)) << hex(after.at(12, 12));
+    EXPECT_EQ(0u, after.at(9, 9)) << hex(after.at(9, 9));
 
     renderer->releaseStateBlock();
     EXPECT_EQ(D3D_OK, target->reset());

@@ -22,38 +22,17 @@ using Overlay::Rendering::Bitmap;
 using Overlay::Rendering::BitmapD3D9;
 using Overlay::Rendering::ColorF;
 using Overlay::Rendering::RendererD3D9;
-using Overlay::Rendering::Testing::D3D9TestDevice;
-using Overlay::Rendering::Testing::Picture;
-using Overlay::Rendering::Testing::toHex;
+using RenderingTest::D3D9TestDevice;
+using RenderingTest::Pixels;
+using RenderingTest::hex;
 
 constexpr UINT targetWidth = 64;
 constexpr UINT targetHeight = 48;
 constexpr ColorF dim{0.0f, 0.0f, 0.0f, 0.6f};
 
-// Distinct opaque texels: red from x, green from y, blue fixed; 0xAARRGGBB is B, G, R, A in memory.
-std::vector<std::uint32_t> gradient(UINT width, UINT height, std::uint32_t alpha = 0xFF)
-{
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
-    for (UINT y = 0; y < height; ++y) {
-        for (UINT x = 0; x < width; ++x) {
-            pixels[y * width + x] = (alpha << 24) | ((x * 13 + 7) & 0xFF) << 16 | ((y * 29 + 3) & 0xFF) << 8 | 0x5A;
-        }
-    }
-    return pixels;
-}
-
-int channelDifference(std::uint32_t a, std::uint32_t b)
-{
-    int largest = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    }
-    return largest;
-}
-
 // Every pixel of the target is compared: inside the placement with the texel it should show,
 // elsewhere with the background. Returns the first difference found, or an empty text.
-std::string compareDrawn(const Picture& picture, const RectI& placement, const std::vector<std::uint32_t>& texels,
+std::string compareDrawn(const Pixels& picture, const RectI& placement, const std::vector<std::uint32_t>& texels,
                          UINT texelWidth, std::uint32_t background)
 {
     for (UINT y = 0; y < picture.height; ++y) {
@@ -65,8 +44,8 @@ std::string compareDrawn(const Picture& picture, const RectI& placement, const s
             const std::uint32_t expected =
                 inside ? texels[(py - placement.top) * texelWidth + (px - placement.left)] & 0x00FFFFFFu : background;
             if (picture.at(x, y) != expected) {
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + toHex(picture.at(x, y)) +
-                       ", expected " + toHex(expected) + (inside ? " (picture)" : " (background)");
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + hex(picture.at(x, y)) +
+                       ", expected " + hex(expected) + (inside ? " (picture)" : " (background)");
             }
         }
     }
@@ -125,16 +104,16 @@ TEST_F(RendererD3D9Test, DimmingKeepsFourTenthsOfEveryChannel)
     for (std::uint32_t background : backgrounds) {
         target->clear(background);
         drawFrame(nullptr, {}, true);
-        const Picture picture = target->readBack();
+        const Pixels picture = target->readBack();
         std::uint32_t expected = 0;
         for (int shift = 0; shift < 24; shift += 8) {
             expected |= static_cast<std::uint32_t>(((background >> shift) & 0xFF) * 0.4 + 0.5) << shift;
         }
         for (UINT y = 0; y < picture.height; ++y) {
             for (UINT x = 0; x < picture.width; ++x) {
-                ASSERT_LE(channelDifference(picture.at(x, y), expected), 1)
-                    << "background " << toHex(background) << ": pixel (" << x << ", " << y << ") is "
-                    << toHex(picture.at(x, y)) << ", expected " << toHex(expected);
+                ASSERT_LE(RenderingTest::colourDistance(picture.at(x, y), expected), 1)
+                    << "background " << hex(background) << ": pixel (" << x << ", " << y << ") is "
+                    << hex(picture.at(x, y)) << ", expected " << hex(expected);
             }
         }
     }
@@ -144,7 +123,7 @@ TEST_F(RendererD3D9Test, PictureLandsOnItsPlacementWithExactEdges)
 {
     const UINT width = 16;
     const UINT height = 8;
-    const auto texels = gradient(width, height);
+    const auto texels = RenderingTest::patternPicture(width, height, 0xFF);
     auto bitmap = makeBitmap(width, height, texels);
     const RectI placement{10, 12, 26, 20};
 
@@ -161,20 +140,20 @@ TEST_F(RendererD3D9Test, PictureIsBlendedByItsAlphaOverTheDimmedFrame)
     target->clear(0x0000FF);
     drawFrame(bitmap.get(), {2, 2, 6, 6}, true);
 
-    const Picture picture = target->readBack();
+    const Pixels picture = target->readBack();
     // Blue dimmed to 102; then red at 128/255 over it.
     const std::uint32_t dimmedOnly = 0x000066;
     const std::uint32_t blended = (128u << 16) | static_cast<std::uint32_t>(102 * 127 / 255.0 + 0.5);
-    EXPECT_LE(channelDifference(picture.at(0, 0), dimmedOnly), 1) << toHex(picture.at(0, 0));
-    EXPECT_LE(channelDifference(picture.at(3, 3), blended), 1)
-        << toHex(picture.at(3, 3)) << ", expected " << toHex(blended);
+    EXPECT_LE(RenderingTest::colourDistance(picture.at(0, 0), dimmedOnly), 1) << hex(picture.at(0, 0));
+    EXPECT_LE(RenderingTest::colourDistance(picture.at(3, 3), blended), 1)
+        << hex(picture.at(3, 3)) << ", expected " << hex(blended);
 }
 
 TEST_F(RendererD3D9Test, PlacementPartlyOrWhollyOffTheTargetShowsOnlyWhatLiesOnIt)
 {
     const UINT width = 16;
     const UINT height = 8;
-    const auto texels = gradient(width, height);
+    const auto texels = RenderingTest::patternPicture(width, height, 0xFF);
     auto bitmap = makeBitmap(width, height, texels);
     const int w = static_cast<int>(targetWidth);
     const int h = static_cast<int>(targetHeight);
@@ -240,9 +219,9 @@ TEST_F(RendererD3D9Test, DimColourIsBlackAtAlpha0x99)
     // Only vertex alpha 0x99 leaves exactly 0x66 of white; 0x98 or 0x9A would not.
     target->clear(0xFFFFFF);
     drawFrame(nullptr, {}, true);
-    const Picture picture = target->readBack();
-    EXPECT_EQ(0x666666u, picture.at(0, 0)) << toHex(picture.at(0, 0));
-    EXPECT_EQ(0x666666u, picture.at(targetWidth - 1, targetHeight - 1)) << toHex(picture.at(targetWidth - 1, targetHeight - 1));
+    const Pixels picture = target->readBack();
+    EXPECT_EQ(0x666666u, picture.at(0, 0)) << hex(picture.at(0, 0));
+    EXPECT_EQ(0x666666u, picture.at(targetWidth - 1, targetHeight - 1)) << hex(picture.at(targetWidth - 1, targetHeight - 1));
 }
 
 TEST_F(RendererD3D9Test, BitmapOfAnotherRendererThrowsBadCast)
@@ -279,7 +258,7 @@ TEST_F(RendererD3D9Test, BitmapCopyTakesRowsOfAnyPitchAndStaysInsideTheTexture)
 {
     const UINT width = 5;
     const UINT height = 3;
-    const auto texels = gradient(width, height);
+    const auto texels = RenderingTest::patternPicture(width, height, 0xFF);
     // Rows padded to 32 bytes in the source.
     std::vector<std::uint32_t> padded(8 * height, 0xFFFFFFFFu);
     for (UINT y = 0; y < height; ++y) {
