@@ -1,0 +1,64 @@
+#include "overlay_common/ipc/ConnectedPipeClient.h"
+
+#include "overlay_common/ipc/InterruptibleWait.h"
+#include "overlay_common/ipc/PipeError.h"
+
+namespace Overlay::Ipc {
+
+ConnectedPipeClient::ConnectedPipeClient(HANDLE pipe, std::shared_ptr<ATL::CEvent> interruptEvent,
+    bool singleInstance, std::uint32_t writeTimeout)
+    : PipeBase(pipeServerName, INFINITE, writeTimeout),
+      m_interrupt(std::move(interruptEvent)),
+      m_singleInstance(singleInstance)
+{
+    if (pipe == INVALID_HANDLE_VALUE) {
+        raise(ERROR_INVALID_HANDLE);
+    }
+    m_pipe = pipe;
+}
+
+ConnectedPipeClient::~ConnectedPipeClient()
+{
+    // The base closes the handle; an instance that the server owns must only be disconnected.
+    close();
+}
+
+void ConnectedPipeClient::close()
+{
+    if (!hasHandle()) {
+        return;
+    }
+    cancel(m_read);
+    cancel(m_write);
+    if (m_singleInstance) {
+        ::DisconnectNamedPipe(m_pipe);
+    } else {
+        ::CloseHandle(m_pipe);
+    }
+    m_pipe = INVALID_HANDLE_VALUE;
+}
+
+std::uint32_t ConnectedPipeClient::waitResult(DWORD error, OverlappedEvent& record, DWORD timeout)
+{
+    if (error != ERROR_IO_PENDING) {
+        raise(error);
+    }
+    switch (waitInterruptible(*m_interrupt, record, timeout)) {
+    case WaitOutcome::Completed:
+        return PipeBase::waitResult(error, record, 0);
+    case WaitOutcome::Interrupted:
+        cancel(record);
+        throwInterrupted();
+    case WaitOutcome::TimedOut:
+        cancel(record);
+        raise(WAIT_TIMEOUT);
+    case WaitOutcome::Failed:
+    default: {
+        const DWORD waitError = ::GetLastError();
+        cancel(record);
+        throwWaitFailed(waitError);
+    }
+    }
+}
+
+} // namespace Overlay::Ipc

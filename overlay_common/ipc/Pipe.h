@@ -1,0 +1,45 @@
+#pragma once
+// The client end of a named pipe as a Thrift transport: connects to the host's pipe.
+
+#include "overlay_common/ipc/PipeBase.h"
+
+#include <thrift/transport/TVirtualTransport.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Overlay::Ipc {
+
+class Pipe : public PipeBase, public apache::thrift::transport::TVirtualTransport<Pipe> {
+public:
+    // A closed pipe for the full path ("\\.\pipe\" + name); all time-outs 3000 ms.
+    explicit Pipe(std::string path);
+
+    void setConnectTimeout(std::uint32_t milliseconds) noexcept { m_connectTimeout = milliseconds; }
+
+    bool isOpen() const override { return hasHandle(); }
+    // Connects, retrying while every instance is busy until the connect time-out has passed.
+    void open() override;
+    void close() override;
+    void flush() override {}
+
+    std::uint32_t read(std::uint8_t* buffer, std::uint32_t length)
+    {
+        return PipeBase::read(buffer, length);
+    }
+    std::uint32_t readAll(std::uint8_t* buffer, std::uint32_t length)
+    {
+        return PipeBase::readAll(buffer, length);
+    }
+    void write(const std::uint8_t* buffer, std::uint32_t length)
+    {
+        PipeBase::write(buffer, length);
+    }
+    std::uint32_t writeEnd() override { return PipeBase::writeEnd(); }
+
+private:
+    std::string m_path;
+    std::uint32_t m_connectTimeout = 3000;
+};
+
+} // namespace Overlay::Ipc

@@ -1,0 +1,33 @@
+#pragma once
+// The sample host (tools/sample_host) as a second process, with the calls it records.
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace Overlay::Ipc::ServerTests {
+
+class SampleHostProcess {
+public:
+    // Starts the host on "\\.\pipe\" + pipeName with further options and waits until it listens.
+    SampleHostProcess(const std::string& pipeName, const std::vector<std::string>& options);
+    SampleHostProcess(const SampleHostProcess&) = delete;
+    SampleHostProcess& operator=(const SampleHostProcess&) = delete;
+    ~SampleHostProcess();
+
+    // The recorded lines after "ready".
+    std::vector<std::string> records() const;
+    // Waits until `count` lines are recorded after "ready"; returns them all.
+    std::vector<std::string> waitForRecords(std::size_t count,
+        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
+
+private:
+    std::vector<std::string> allLines() const;
+
+    std::string m_recordPath;
+    HANDLE m_process = nullptr;
+};
+
+} // namespace Overlay::Ipc::ServerTests

@@ -1,0 +1,214 @@
+// The library's service server on a real pipe, driven by a host-side client of this process.
+
+#include "log/Core.h"
+#include "log/Log.h"
+#include "overlay_common/ipc/CompactProtocol.h"
+#include "overlay_common/ipc/Pipe.h"
+#include "overlay_common/ipc/PipePath.h"
+#include "overlay_common/ipc/Server.h"
+#include "overlay_common/ipc/ServerListener.h"
+#include "overlay_common/ipc/stub/OverlayClient.h"
+#include "tests/log/RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+#include <thrift/transport/TTransportException.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace Overlay::Ipc {
+namespace {
+
+using apache::thrift::transport::TTransportException;
+using namespace std::chrono_literals;
+
+std::string uniqueName()
+{
+    static std::atomic<int> counter{0};
+    return "hudlink_server_test_" + std::to_string(::GetCurrentProcessId()) + "_"
+        + std::to_string(++counter);
+}
+
+class Handler : public Stub::OverlayClientIf {
+public:
+    bool showOverlay() override { ++shows; return true; }
+    bool hideOverlay() override { return false; }
+    bool ping() override { ++pings; return true; }
+
+    std::atomic<int> shows{0};
+    std::atomic<int> pings{0};
+};
+
+class Listener : public ServerListener {
+public:
+    void onClientConnected() override { ++connected; }
+    void onClientDisconnected() override { ++disconnected; }
+
+    std::atomic<int> connected{0};
+    std::atomic<int> disconnected{0};
+};
+
+// The host's end: a pipe and the generated client of the library's service.
+struct HostSide {
+    explicit HostSide(const std::string& name)
+        : pipe(std::make_shared<Pipe>(pipePath(name))), client(makeCompactProtocol(pipe))
+    {
+        pipe->setConnectTimeout(3000);
+        pipe->open();
+    }
+
+    std::shared_ptr<Pipe> pipe;
+    Stub::OverlayClientClient client;
+};
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 3000ms)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+class ServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        core = Log::Core::initialize(Log::Core::modeSynchronous);
+        sink = std::make_shared<RecordingSink>();
+        core->rootLogger()->addSink(sink);
+        logger = Log::Logger::create("server", nullptr, 0);
+    }
+    void TearDown() override { Log::Core::shutdown(); }
+
+    std::unique_ptr<Server> makeServer(const std::string& name)
+    {
+        return std::make_unique<Server>(name, std::make_shared<Stub::OverlayClientProcessor>(handler),
+            listener, true, nullptr, 3000, logger);
+    }
+
+    bool logged(const std::wstring& prefix)
+    {
+        for (const auto& message : sink->messages()) {
+            if (message.rfind(prefix, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::shared_ptr<Log::Core> core;
+    std::shared_ptr<RecordingSink> sink;
+    std::shared_ptr<Log::Logger> logger;
+    std::shared_ptr<Handler> handler = std::make_shared<Handler>();
+    std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+};
+
+TEST_F(ServerTest, EachHostConnectionGivesOneConnectAndOneDisconnect)
+{
+    const std::string name = uniqueName();
+    auto server = makeServer(name);
+    server->start();
+    for (int host = 1; host <= 2; ++host) {
+        {
+            HostSide side(name);
+            EXPECT_TRUE(side.client.ping());
+            EXPECT_TRUE(side.client.showOverlay());
+            EXPECT_FALSE(side.client.hideOverlay());
+        }
+        ASSERT_TRUE(waitFor([&] { return listener->disconnected == host; }))
+            << "host " << host << " left no disconnect";
+        EXPECT_EQ(host, listener->connected);
+    }
+    EXPECT_EQ(2, handler->pings);
+    EXPECT_EQ(2, handler->shows);
+}
+
+TEST_F(ServerTest, StopEndsTheServeTaskAndASecondStopIsReadyAtOnce)
+{
+    auto server = makeServer(uniqueName());
+    server->start();
+    EXPECT_TRUE(logged(L"Ipc server was successfully started"));
+    auto task = server->stop();
+    EXPECT_EQ(std::future_status::ready, task.wait_for(3s));
+    EXPECT_TRUE(logged(L"IPC server was successfully stopped"));
+    auto again = server->stop();
+    ASSERT_TRUE(again.valid());
+    EXPECT_EQ(std::future_status::ready, again.wait_for(0s));
+}
+
+TEST_F(ServerTest, StartWhileRunningChangesNothingAndAStoppedServerStartsAgain)
+{
+    const std::string name = uniqueName();
+    auto server = makeServer(name);
+    server->start();
+    server->start();
+    EXPECT_TRUE(HostSide(name).client.ping());
+    server->stop().wait();
+
+    server->start();
+    EXPECT_TRUE(HostSide(name).client.ping());
+}
+
+TEST_F(ServerTest, StopWhileAHostIsConnectedEndsTheConnectionAndTheTaskWithinThreeSeconds)
+{
+    const std::string name = uniqueName();
+    auto server = makeServer(name);
+    server->start();
+    HostSide side(name);
+    EXPECT_TRUE(side.client.ping());
+    ASSERT_TRUE(waitFor([&] { return listener->connected == 1; }));
+
+    auto task = server->stop();
+    EXPECT_EQ(std::future_status::ready, task.wait_for(3s));
+    EXPECT_EQ(1, listener->disconnected);
+    EXPECT_TRUE(logged(L"IPC server was successfully stopped"));
+}
+
+TEST_F(ServerTest, StartOnANameInUseFailsAndLogsThePipeError)
+{
+    const std::string name = uniqueName();
+    auto first = makeServer(name);
+    first->start();
+    auto second = makeServer(name);
+    try {
+        second->start();
+        FAIL() << "a second server started on a name in use";
+    } catch (const TTransportException& e) {
+        EXPECT_EQ(TTransportException::UNKNOWN, e.getType());
+        EXPECT_STREQ("Failed to start IPC server", e.what());
+    }
+    EXPECT_TRUE(logged(L"Stop IPC server: PipeServer: failed to create pipe, error = "));
+    // The first server is untouched.
+    EXPECT_TRUE(HostSide(name).client.ping());
+}
+
+TEST_F(ServerTest, DestroyingARunningServerWithAHostConnectedReturns)
+{
+    const std::string name = uniqueName();
+    auto server = makeServer(name);
+    server->start();
+    HostSide side(name);
+    EXPECT_TRUE(side.client.ping());
+    server.reset();
+    EXPECT_EQ(1, listener->disconnected);
+}
+
+TEST_F(ServerTest, AListenerThatIsGoneIsSkipped)
+{
+    const std::string name = uniqueName();
+    auto server = makeServer(name);
+    listener.reset();
+    server->start();
+    EXPECT_TRUE(HostSide(name).client.ping());
+}
+
+} // namespace
+} // namespace Overlay::Ipc
