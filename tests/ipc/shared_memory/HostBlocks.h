@@ -1,0 +1,55 @@
+#pragma once
+
+#include "overlay_common/ipc/FrameBuffer.h"
+#include "overlay_common/ipc/Id128.h"
+#include "overlay_common/ipc/SharedHeader.h"
+#include "overlay_common/ipc/SharedWindow.h"
+#include "tests/ipc/test_host/HostProcess.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Overlay::Ipc::TestHost
+{
+struct HeaderFields
+{
+    std::uint32_t size;
+    std::uint32_t version = sharedVersion;
+    std::uint32_t magic = sharedMagic;
+    Id128 id{};
+};
+
+// A window block as the host makes it: its mapping, its mutex, then the fields under the mutex.
+struct WindowSpec
+{
+    Id128 windowId = randomId128();
+    Id128 mutexId = randomId128();
+    Id128 frameBufferId{};
+    WindowPlacement placement{10, 20, 110, 70};
+    std::uint64_t mappingSize = windowBlockSize;
+    std::uint32_t sizeField = windowBlockSize;
+    std::uint32_t version = sharedVersion;
+    std::uint32_t magic = sharedMagic;
+};
+
+// A frame-buffer block; pixel i holds firstPixel + i. Written under the window's mutex.
+struct FrameSpec
+{
+    Id128 id = randomId128();
+    std::uint32_t capacity = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint64_t mappingSize = 0; // 0: exactly what the capacity needs
+    std::uint64_t sizeField = 0;   // 0: what the capacity needs (truncated to 32 bits)
+    std::uint32_t version = sharedVersion;
+    std::uint32_t magic = sharedMagic;
+    std::uint32_t firstPixel = 0x01000000;
+    std::uint8_t changed = 1;
+};
+
+void writeHeader(HostProcess& host, const std::string& mapping, const HeaderFields& fields);
+void createWindow(HostProcess& host, const WindowSpec& window);
+void createFrameBuffer(HostProcess& host, const FrameSpec& frame, const WindowSpec& window);
+// Points the window at another frame buffer, under its mutex.
+void nameFrameBuffer(HostProcess& host, const WindowSpec& window, const Id128& frameBufferId);
+} // namespace Overlay::Ipc::TestHost
