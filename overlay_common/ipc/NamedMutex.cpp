@@ -3,6 +3,7 @@
 #include "err/Err.h"
 #include "log/Log.h"
 #include "overlay_common/ipc/NamedMutexErrors.h"
+#include "overlay_common/ipc/SecurityAttributes.h"
 #include "text/TextConversion.h"
 
 #include <utility>
@@ -33,8 +34,7 @@ NamedMutex::NamedMutex(std::string name, bool initialOwner, bool* alreadyExisted
     {
         raiseFailed("Unspecified mutex name (create)", ERROR_INVALID_PARAMETER);
     }
-    // The security attributes object begins with its SECURITY_ATTRIBUTES record.
-    auto* attributes = reinterpret_cast<SECURITY_ATTRIBUTES*>(securityAttributes.get());
+    SECURITY_ATTRIBUTES* attributes = securityAttributes.get();
     SetLastError(0);
     handle_ = CreateMutexA(attributes, initialOwner ? TRUE : FALSE, name_.c_str());
     const DWORD lastError = GetLastError();

@@ -1,6 +1,7 @@
 #include "overlay_common/ipc/Id128.h"
 #include "overlay_common/ipc/NamedMutex.h"
 #include "overlay_common/ipc/NamedMutexErrors.h"
+#include "overlay_common/ipc/SecurityAttributes.h"
 #include "tests/ipc/test_host/HostProcess.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +45,18 @@ TEST(NamedMutex, CreateReportsWhetherTheHostMadeItFirst)
     NamedMutex created(freshName(), false, &existed, nullptr, false);
     EXPECT_FALSE(existed);
     EXPECT_EQ("ok existed", host.send("mutex " + created.name()));
+}
+
+TEST(NamedMutex, CreatedWithTheCurrentUsersAttributesOpensInTheHost)
+{
+    bool existed = true;
+    NamedMutex mutex(freshName(), true, &existed, makeSecurityAttributes(), false);
+    EXPECT_FALSE(existed);
+    TestHost::HostProcess host;
+    EXPECT_EQ("ok existed", host.send("mutex " + mutex.name()));
+    EXPECT_EQ("timeout", host.send("trylock " + mutex.name())) << "created initially owned";
+    EXPECT_TRUE(mutex.unlock());
+    EXPECT_EQ("ok", host.send("trylock " + mutex.name()));
 }
 
 TEST(NamedMutex, OpenOfAMissingMutexFailsWithTheSystemCause)
