@@ -36,6 +36,7 @@ void ConnectedPipeClient::close()
         ::CloseHandle(m_pipe);
     }
     m_pipe = INVALID_HANDLE_VALUE;
+    discardReadAhead();
 }
 
 std::uint32_t ConnectedPipeClient::waitResult(DWORD error, OverlappedEvent& record, DWORD timeout)

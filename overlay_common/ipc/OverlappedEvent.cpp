@@ -23,7 +23,7 @@ void OverlappedEvent::reset() noexcept
     InternalHigh = 0;
     Offset = 0;
     OffsetHigh = 0;
-    ::ResetEvent(hEvent);
+    // ReadFile, WriteFile and ConnectNamedPipe reset the event themselves as they start.
 }
 
 } // namespace Overlay::Ipc

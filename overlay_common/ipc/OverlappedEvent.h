@@ -13,7 +13,7 @@ public:
     OverlappedEvent& operator=(const OverlappedEvent&) = delete;
     ~OverlappedEvent();
 
-    // Ready for the next operation: offsets and status zero, event not signalled.
+    // Ready for the next operation: offsets and status zero.
     void reset() noexcept;
 };
 

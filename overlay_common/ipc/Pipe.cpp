@@ -57,6 +57,7 @@ void Pipe::close()
     if (hasHandle()) {
         ::CloseHandle(m_pipe);
         m_pipe = INVALID_HANDLE_VALUE;
+        discardReadAhead();
     }
 }
 

@@ -7,12 +7,17 @@
 
 #include <gsl/util>
 
+#include <algorithm>
+#include <cstring>
+
 namespace Overlay::Ipc {
 
 namespace {
 
 // How long a cancel that the system refused may still wait for the operation to end.
 constexpr DWORD failedCancelWait = 1000;
+
+constexpr std::uint32_t readAheadSize = 4096;
 
 } // namespace
 
@@ -41,6 +46,22 @@ std::uint32_t PipeBase::read(std::uint8_t* buffer, std::uint32_t length)
     if (buffer == nullptr) {
         raise(ERROR_BAD_ARGUMENTS);
     }
+    if (m_readAheadBegin == m_readAheadEnd) {
+        if (length >= readAheadSize) {
+            return readFile(buffer, length);
+        }
+        m_readAhead.resize(readAheadSize);
+        m_readAheadBegin = 0;
+        m_readAheadEnd = readFile(m_readAhead.data(), readAheadSize);
+    }
+    const std::uint32_t count = std::min(length, m_readAheadEnd - m_readAheadBegin);
+    std::memcpy(buffer, m_readAhead.data() + m_readAheadBegin, count);
+    m_readAheadBegin += count;
+    return count;
+}
+
+std::uint32_t PipeBase::readFile(std::uint8_t* buffer, std::uint32_t length)
+{
     m_read.reset();
     DWORD bytes = 0;
     if (::ReadFile(m_pipe, buffer, length, &bytes, &m_read)) {

@@ -30,6 +30,8 @@ protected:
     PipeBase(const char* name, std::uint32_t readTimeout, std::uint32_t writeTimeout);
 
     bool hasHandle() const noexcept { return m_pipe != INVALID_HANDLE_VALUE; }
+    // Drops bytes read ahead from a connection that is closing.
+    void discardReadAhead() noexcept { m_readAheadBegin = m_readAheadEnd = 0; }
 
     // Completes the operation that the call on `record` left with `error`, within `timeout`.
     virtual std::uint32_t waitResult(DWORD error, OverlappedEvent& record, DWORD timeout);
@@ -39,11 +41,20 @@ protected:
 
     [[noreturn]] void raise(DWORD code) const;
 
+private:
+    std::uint32_t readFile(std::uint8_t* buffer, std::uint32_t length);
+
+protected:
+
     HANDLE m_pipe = INVALID_HANDLE_VALUE;
     const char* m_name;
     OverlappedEvent m_read;
     OverlappedEvent m_write;
     std::vector<std::uint8_t> m_buffer;
+    // The protocol reads a few bytes at a time; one ReadFile takes what has arrived.
+    std::vector<std::uint8_t> m_readAhead;
+    std::uint32_t m_readAheadBegin = 0;
+    std::uint32_t m_readAheadEnd = 0;
     std::uint32_t m_readTimeout;
     std::uint32_t m_writeTimeout;
 };

@@ -167,9 +167,21 @@ TEST(Pipe, FailedWriteEndLeavesTheBufferEmpty)
     EXPECT_EQ("new!", transfer(client, *connection, "new!"));
 }
 
-TEST(Pipe, ClientCanReopenAfterClose)
+TEST(Pipe, BytesThatArriveTogetherAreHandedOutAcrossReadsInOrder)
 {
     Connection c;
+    auto sent = std::async(std::launch::async, [&] { PipeTests::send(*c.connection, "abcdef"); });
+    EXPECT_EQ("ab", receive(c.client, 2));
+    EXPECT_EQ("cdef", receive(c.client, 4));
+    sent.get();
+}
+
+TEST(Pipe, ClientCanReopenAfterCloseAndGetsNothingOfTheOldConnection)
+{
+    Connection c;
+    auto sent = std::async(std::launch::async, [&] { PipeTests::send(*c.connection, "old"); });
+    EXPECT_EQ("o", receive(c.client, 1));
+    sent.get();
     c.client.close();
     c.client.close();
     EXPECT_FALSE(c.client.isOpen());

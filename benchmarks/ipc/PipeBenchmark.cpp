@@ -1,0 +1,264 @@
+// Measures, in one run, a ping round trip through the host connection against a raw named-pipe
+// round trip of the same bytes, and a oneway onKeyEvent against a raw pipe write of the same
+// bytes. Both sides talk to the same raw host thread, so only the client ends differ.
+
+#include "overlay_common/ipc/HostConnection.h"
+#include "overlay_common/ipc/Pipe.h"
+#include "overlay_common/ipc/PipePath.h"
+#include "overlay_common/ipc/stub/OverlayHost.h"
+
+#include <thrift/protocol/TCompactProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::string;
+using Clock = std::chrono::steady_clock;
+
+constexpr int blocks = 15;
+constexpr int roundTripsPerBlock = 200;
+constexpr int writesPerBlock = 1000;
+
+// The bytes a host client writes for one call, or a host writes for the ping reply.
+Bytes pingRequest()
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    Overlay::Ipc::Stub::OverlayHostClient client(
+        std::make_shared<apache::thrift::protocol::TCompactProtocol>(buffer));
+    client.send_ping();
+    return buffer->getBufferAsString();
+}
+
+Bytes pingReply()
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TCompactProtocol protocol(buffer);
+    Overlay::Ipc::Stub::OverlayHost_ping_result result;
+    result.success = true;
+    result.__isset.success = true;
+    protocol.writeMessageBegin("ping", apache::thrift::protocol::T_REPLY, 0);
+    result.write(&protocol);
+    protocol.writeMessageEnd();
+    return buffer->getBufferAsString();
+}
+
+Overlay::Ipc::Stub::KeyEvent sampleKey()
+{
+    Overlay::Ipc::Stub::KeyEvent key;
+    key.__set_type(Overlay::Ipc::Stub::KeyEventType::KEYEVENT_KEYDOWN);
+    key.__set_modifiers(2);
+    key.__set_windowsKeyCode(65);
+    key.__set_nativeKeyCode(0x1E0001);
+    key.__set_character(65);
+    key.__set_unmodifiedCharacter(97);
+    return key;
+}
+
+Bytes keyEventMessage()
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    Overlay::Ipc::Stub::OverlayHostClient client(
+        std::make_shared<apache::thrift::protocol::TCompactProtocol>(buffer));
+    client.send_onKeyEvent(sampleKey());
+    return buffer->getBufferAsString();
+}
+
+bool readExactly(HANDLE pipe, char* data, DWORD length)
+{
+    DWORD done = 0;
+    while (done < length) {
+        DWORD got = 0;
+        if (!::ReadFile(pipe, data + done, length - done, &got, nullptr) || got == 0) {
+            return false;
+        }
+        done += got;
+    }
+    return true;
+}
+
+bool writeAll(HANDLE pipe, const Bytes& bytes)
+{
+    DWORD written = 0;
+    return ::WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
+        && written == bytes.size();
+}
+
+// A raw host: serves one client after another; reads each request whole and, when it has a
+// reply, answers it.
+class RawHost {
+public:
+    RawHost(std::string path, Bytes request, Bytes reply)
+        : m_path(std::move(path)), m_request(std::move(request)), m_reply(std::move(reply))
+    {
+        m_pipe = createInstance();
+        m_thread = std::thread([this] { serve(); });
+    }
+
+    ~RawHost()
+    {
+        m_stopping = true;
+        // Wake a waiting connect with a client that leaves at once.
+        HANDLE wake = ::CreateFileA(m_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+            OPEN_EXISTING, 0, nullptr);
+        if (wake != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(wake);
+        }
+        m_thread.join();
+        ::CloseHandle(m_pipe);
+    }
+
+private:
+    HANDLE createInstance()
+    {
+        HANDLE pipe = ::CreateNamedPipeA(m_path.c_str(), PIPE_ACCESS_DUPLEX,
+            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        if (pipe == INVALID_HANDLE_VALUE) {
+            throw std::runtime_error("cannot create " + m_path);
+        }
+        return pipe;
+    }
+
+    void serve()
+    {
+        std::vector<char> request(m_request.size());
+        while (!m_stopping) {
+            if (!::ConnectNamedPipe(m_pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED) {
+                ::DisconnectNamedPipe(m_pipe);
+                continue;
+            }
+            while (readExactly(m_pipe, request.data(), static_cast<DWORD>(request.size()))) {
+                if (!m_reply.empty() && !writeAll(m_pipe, m_reply)) {
+                    break;
+                }
+            }
+            ::DisconnectNamedPipe(m_pipe);
+        }
+    }
+
+    std::string m_path;
+    Bytes m_request;
+    Bytes m_reply;
+    HANDLE m_pipe;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+};
+
+HANDLE openRaw(const std::string& path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        HANDLE pipe = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+            OPEN_EXISTING, 0, nullptr);
+        if (pipe != INVALID_HANDLE_VALUE) {
+            return pipe;
+        }
+        ::WaitNamedPipeA(path.c_str(), 1000);
+    }
+    throw std::runtime_error("cannot open " + path);
+}
+
+template <typename Operation>
+double microsecondsPerOperation(int count, Operation operation)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        operation();
+    }
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string uniqueName(const char* what)
+{
+    return std::string("hudlink_bench_") + what + "_" + std::to_string(::GetCurrentProcessId());
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        const Bytes request = pingRequest();
+        const Bytes reply = pingReply();
+        const Bytes key = keyEventMessage();
+        std::printf("ping request %zu bytes, reply %zu bytes; onKeyEvent %zu bytes\n\n",
+            request.size(), reply.size(), key.size());
+
+        {
+            const std::string name = uniqueName("ping");
+            RawHost host(Overlay::Ipc::pipePath(name), request, reply);
+            Overlay::Ipc::HostConnection connection(name);
+            connection.client().pipe().setConnectTimeout(5000);
+            auto& service = connection.host();
+            // The host has one instance: the two clients take turns, a block each, so that
+            // drifts of the machine fall on both alike.
+            std::vector<double> ours;
+            std::vector<double> theirs;
+            std::vector<char> answer(reply.size());
+            for (int block = 0; block <= blocks; ++block) {
+                connection.client().open();
+                const double a = microsecondsPerOperation(roundTripsPerBlock, [&] { service.ping(); });
+                connection.client().close();
+                HANDLE raw = openRaw(Overlay::Ipc::pipePath(name));
+                const double b = microsecondsPerOperation(roundTripsPerBlock, [&] {
+                    writeAll(raw, request);
+                    readExactly(raw, answer.data(), static_cast<DWORD>(answer.size()));
+                });
+                ::CloseHandle(raw);
+                if (block > 0) { // the first block warms up
+                    ours.push_back(a);
+                    theirs.push_back(b);
+                }
+            }
+            const double a = median(ours);
+            const double b = median(theirs);
+            std::printf("%-34s %9.1f us\n%-34s %9.1f us\nratio %.2f (goal at most 1.3)\n\n",
+                "ping through HostConnection", a, "raw pipe round trip", b, a / b);
+        }
+        {
+            const std::string name = uniqueName("key");
+            RawHost host(Overlay::Ipc::pipePath(name), key, Bytes());
+            Overlay::Ipc::HostConnection connection(name);
+            connection.client().pipe().setConnectTimeout(5000);
+            auto& service = connection.host();
+            const auto event = sampleKey();
+            std::vector<double> ours;
+            std::vector<double> theirs;
+            for (int block = 0; block <= blocks; ++block) {
+                connection.client().open();
+                const double a = microsecondsPerOperation(writesPerBlock, [&] { service.onKeyEvent(event); });
+                connection.client().close();
+                HANDLE raw = openRaw(Overlay::Ipc::pipePath(name));
+                const double b = microsecondsPerOperation(writesPerBlock, [&] { writeAll(raw, key); });
+                ::CloseHandle(raw);
+                if (block > 0) {
+                    ours.push_back(a);
+                    theirs.push_back(b);
+                }
+            }
+            const double a = median(ours);
+            const double b = median(theirs);
+            std::printf("%-34s %9.1f us\n%-34s %9.1f us\nratio %.2f (goal at most 1.2)\n",
+                "oneway onKeyEvent", a, "raw pipe write", b, a / b);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}
