@@ -1,0 +1,106 @@
+#include "hudlink/impl/rendering/RenderOverlay.h"
+
+#include "log/Log.h"
+
+#include <cstdint>
+#include <exception>
+#include <utility>
+#include <stdexcept>
+
+namespace Overlay::Rendering {
+
+namespace {
+
+const ColorF dimColour = {0.0f, 0.0f, 0.0f, 0.6f};
+
+Overlay::RectI surfaceOf(const Overlay::SizeU& size)
+{
+    return {0, 0, static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height)};
+}
+
+} // namespace
+
+RenderOverlay::RenderOverlay(std::shared_ptr<Overlay::Ipc::SharedOverlay> sharedOverlay,
+                             const Overlay::SizeU& size, std::shared_ptr<Renderer> renderer)
+    : RenderObject(std::move(renderer)), sharedOverlay(std::move(sharedOverlay))
+{
+    setSize(size);
+    LOG_INFO(L"Create RenderOverlay: %0", static_cast<const void*>(this));
+    if (!this->sharedOverlay)
+        throw std::invalid_argument("sharedOverlay is null");
+}
+
+RenderOverlay::~RenderOverlay()
+{
+    LOG_INFO(L"Destroy RenderOverlay: %0", static_cast<const void*>(this));
+    renderWindow.reset();
+    sharedOverlay.reset();
+}
+
+void RenderOverlay::setSize(const Overlay::SizeU& size)
+{
+    auto guard = surface.lock();
+    *guard = surfaceOf(size);
+}
+
+void RenderOverlay::reset()
+{
+    RenderObject::reset();
+    renderWindow.reset();
+}
+
+void RenderOverlay::createResources()
+{
+    if (renderWindow)
+        renderWindow->setRenderer(renderer);
+}
+
+void RenderOverlay::releaseResources()
+{
+    if (renderWindow)
+        renderWindow->reset();
+}
+
+void RenderOverlay::onDraw()
+{
+    if (!renderer)
+        return;
+
+    renderer->beginDraw();
+    try {
+        Overlay::RectI whole;
+        {
+            auto guard = surface.lock();
+            whole = *guard;
+        }
+        renderer->fillRect(whole, dimColour);
+        drawWindow();
+    } catch (...) {
+        // A frame once begun is always ended; the failure that stopped it is the one reported.
+        try {
+            renderer->endDraw();
+        } catch (const std::exception& e) {
+            LOG_ERROR(e.what());
+        }
+        throw;
+    }
+    renderer->endDraw();
+}
+
+void RenderOverlay::drawWindow()
+{
+    {
+        // Lock order: the overlay block's mutex before any window block's.
+        auto guard = sharedOverlay->lock();
+        const Overlay::Ipc::Id128 id = sharedOverlay->currentWindowId();
+        if (Overlay::Ipc::isZero(id)) {
+            renderWindow.reset();
+            return;
+        }
+        if (!renderWindow || renderWindow->windowId() != id)
+            renderWindow = std::make_shared<RenderWindow>(renderer, id);
+    }
+    renderWindow->draw();
+}
+
+} // namespace Overlay::Rendering
