@@ -4,6 +4,7 @@
 #include "overlay_common/ipc/ConnectedPipeClient.h"
 #include "overlay_common/ipc/InterruptibleWait.h"
 #include "overlay_common/ipc/OverlappedEvent.h"
+#include "overlay_common/ipc/SecurityAttributes.h"
 
 #include <thrift/transport/TTransportException.h>
 
@@ -88,8 +89,7 @@ void PipeServer::closeInstance() noexcept
 
 SECURITY_ATTRIBUTES* PipeServer::securityAttributes() const noexcept
 {
-    // The attributes begin with their SECURITY_ATTRIBUTES record.
-    return reinterpret_cast<SECURITY_ATTRIBUTES*>(m_securityAttributes.get());
+    return m_securityAttributes.get();
 }
 
 void PipeServer::createInstance(bool first)

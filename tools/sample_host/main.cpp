@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -29,23 +30,21 @@ namespace {
 // Thrift's default lets everyone in; the sample host admits the current user only.
 std::string currentUserOnlySecurity()
 {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    HANDLE rawToken = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &rawToken)) {
         throw std::runtime_error("cannot open the process token");
     }
+    const std::unique_ptr<void, decltype(&::CloseHandle)> token(rawToken, &::CloseHandle);
     DWORD size = 0;
-    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
     std::vector<BYTE> buffer(size);
-    const BOOL read = ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
-    ::CloseHandle(token);
-    LPSTR sid = nullptr;
-    if (!read
-        || !::ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+    LPSTR rawSid = nullptr;
+    if (!::GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)
+        || !::ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &rawSid)) {
         throw std::runtime_error("cannot read the user's SID");
     }
-    std::string descriptor = std::string("D:(A;;FA;;;") + sid + ")";
-    ::LocalFree(sid);
-    return descriptor;
+    const std::unique_ptr<char, decltype(&::LocalFree)> sid(rawSid, &::LocalFree);
+    return std::string("D:(A;;FA;;;") + sid.get() + ")";
 }
 
 // Writes "ready" once the server listens and starts each connection's count afresh.

@@ -5,6 +5,7 @@
 #include "overlay_common/ipc/CompactProtocol.h"
 #include "overlay_common/ipc/Pipe.h"
 #include "overlay_common/ipc/PipePath.h"
+#include "overlay_common/ipc/SecurityAttributes.h"
 #include "overlay_common/ipc/Server.h"
 #include "overlay_common/ipc/ServerListener.h"
 #include "overlay_common/ipc/stub/OverlayClient.h"
@@ -88,10 +89,11 @@ protected:
     }
     void TearDown() override { Log::Core::shutdown(); }
 
-    std::unique_ptr<Server> makeServer(const std::string& name)
+    std::unique_ptr<Server> makeServer(const std::string& name,
+        std::shared_ptr<SecurityAttributes> security = nullptr)
     {
         return std::make_unique<Server>(name, std::make_shared<Stub::OverlayClientProcessor>(handler),
-            listener, true, nullptr, 3000, logger);
+            listener, true, std::move(security), 3000, logger);
     }
 
     bool logged(const std::wstring& prefix)
@@ -129,6 +131,14 @@ TEST_F(ServerTest, EachHostConnectionGivesOneConnectAndOneDisconnect)
     }
     EXPECT_EQ(2, handler->pings);
     EXPECT_EQ(2, handler->shows);
+}
+
+TEST_F(ServerTest, ServesTheCurrentUserThroughThePipesSecurityAttributes)
+{
+    const std::string name = uniqueName();
+    auto server = makeServer(name, makeSecurityAttributes());
+    server->start();
+    EXPECT_TRUE(HostSide(name).client.ping());
 }
 
 TEST_F(ServerTest, StopEndsTheServeTaskAndASecondStopIsReadyAtOnce)
