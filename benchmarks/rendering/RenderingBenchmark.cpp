@@ -1,0 +1,173 @@
+// Prints:
+//  1. a Direct3D 11 frame of 1280x720 with the overlay shown and the picture unchanged, against
+//     the same frame without the overlay;
+//  2. the copy of a changed 1920x1080 picture from shared memory into the bitmap, against a
+//     memcpy of the same 8 MB.
+// Run it under Wine with WINE_D3D_CONFIG=renderer=vulkan.
+#include "hudlink/impl/rendering/RenderOverlay.h"
+#include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
+
+#include "overlay_common/ipc/SharedOverlay.h"
+
+#include "tests/hudlink/rendering/support/D3D11TestDevice.h"
+#include "tests/hudlink/rendering/support/HostWindow.h"
+#include "tests/hudlink/rendering/support/Pixels.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using RenderingTest::ComPtr;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median of rounds, each the mean of `repeats` runs, in microseconds.
+double measure(int rounds, int repeats, const std::function<void()>& run)
+{
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = Clock::now();
+        for (int i = 0; i < repeats; ++i)
+            run();
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / repeats);
+    }
+    return median(times);
+}
+
+// Waits until the GPU has done everything submitted so far.
+void finish(ID3D11Device* device, ID3D11DeviceContext* context)
+{
+    D3D11_QUERY_DESC desc = {D3D11_QUERY_EVENT, 0};
+    ComPtr<ID3D11Query> query;
+    if (FAILED(device->CreateQuery(&desc, &query)))
+        return;
+    context->End(query.Get());
+    BOOL done = FALSE;
+    while (context->GetData(query.Get(), &done, sizeof done, 0) == S_FALSE)
+        ;
+}
+
+void frameBenchmark()
+{
+    const std::uint32_t width = 1280;
+    const std::uint32_t height = 720;
+    RenderingTest::D3D11TestDevice device(width, height);
+    ID3D11DeviceContext* context = device.context();
+
+    ComPtr<ID3D11Texture2D> backBuffer;
+    device.swapChain()->GetBuffer(0, IID_PPV_ARGS(&backBuffer));
+    ComPtr<ID3D11RenderTargetView> gameView;
+    device.device()->CreateRenderTargetView(backBuffer.Get(), nullptr, &gameView);
+    backBuffer.Reset();
+    const float colour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+
+    auto shared = std::make_shared<Overlay::Ipc::SharedOverlay>();
+    RenderingTest::HostWindow host{Overlay::RectI{100, 80, 900, 680}};
+    host.showPicture(800, 600, RenderingTest::patternPicture(800, 600, 0xFF));
+    RenderingTest::showWindow(*shared, host.id());
+    Overlay::Rendering::RenderOverlay overlay(shared, {width, height}, nullptr);
+    overlay.setRenderer(std::make_shared<Overlay::Rendering::RendererD3D11>(device.swapChain()));
+
+    auto gameFrame = [&](bool withOverlay) {
+        ID3D11RenderTargetView* views[] = {gameView.Get()};
+        context->OMSetRenderTargets(1, views, nullptr);
+        context->ClearRenderTargetView(gameView.Get(), colour);
+        if (withOverlay)
+            overlay.draw();
+        device.swapChain()->Present(0, 0);
+    };
+    // Warm-up: the first overlay frame copies the picture.
+    for (int i = 0; i < 20; ++i) {
+        gameFrame(true);
+        gameFrame(false);
+    }
+    finish(device.device(), context);
+
+    const int frames = 100;
+    auto run = [&](bool withOverlay) {
+        return measure(7, 1, [&] {
+            for (int i = 0; i < frames; ++i)
+                gameFrame(withOverlay);
+            finish(device.device(), context);
+        }) / frames;
+    };
+    const double without = run(false);
+    const double with = run(true);
+    std::printf("frame 1280x720, Direct3D 11, picture 800x600 unchanged:\n");
+    std::printf("  without overlay %9.1f us\n  with overlay    %9.1f us\n  ratio           %9.2f\n", without,
+                with, with / without);
+}
+
+void copyBenchmark()
+{
+    const std::uint32_t width = 1920;
+    const std::uint32_t height = 1080;
+    const std::size_t bytes = std::size_t{width} * height * 4;
+    RenderingTest::D3D11TestDevice device(64, 64);
+    Overlay::Rendering::RendererD3D11 renderer(device.swapChain());
+    auto bitmap = renderer.createBitmap({width, height});
+
+    // The source is a host frame buffer in shared memory, as the draw objects read it.
+    RenderingTest::HostWindow host{Overlay::RectI{0, 0, 1920, 1080}};
+    host.showPicture(width, height, RenderingTest::patternPicture(width, height, 0xFF));
+    Overlay::Ipc::SharedWindow window(host.id());
+    const std::uint8_t* source = nullptr;
+    std::uint32_t pitch = 0;
+    {
+        auto guard = window.lock();
+        const auto frame = window.frameBuffer().view();
+        source = frame.pixels;
+        pitch = static_cast<std::uint32_t>(frame.stride);
+    }
+
+    std::vector<std::uint8_t> target(bytes, 1);
+    // One copy per frame: the GPU has finished the previous upload before the next copy starts,
+    // so each copy is timed alone after the device went idle.
+    auto timeOnce = [&](const std::function<void()>& run) {
+        std::vector<double> times;
+        for (int i = 0; i < 25; ++i) {
+            finish(device.device(), device.context());
+            const auto start = Clock::now();
+            run();
+            times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+        return median(times);
+    };
+    const double plain = timeOnce([&] { std::memcpy(target.data(), source, bytes); });
+    const double copy = timeOnce([&] {
+        auto guard = window.lock();
+        bitmap->copyFromMemory(source, pitch, nullptr);
+    });
+    std::printf("changed picture 1920x1080 (%zu bytes):\n", bytes);
+    std::printf("  memcpy          %9.1f us\n  copy to bitmap  %9.1f us\n  ratio           %9.2f (goal <= 1.5)\n",
+                plain, copy, copy / plain);
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        const char* config = std::getenv("WINE_D3D_CONFIG");
+        std::printf("WINE_D3D_CONFIG=%s\n", config ? config : "(unset: Wine's OpenGL renderer)");
+        frameBenchmark();
+        copyBenchmark();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,71 @@
+#include "hudlink/impl/rendering/CreateDxgiRenderer.h"
+#include "hudlink/impl/rendering/d2d/RendererD2D.h"
+#include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
+
+#include "tests/hudlink/rendering/support/D3D11TestDevice.h"
+#include "tests/hudlink/rendering/support/WrappedSwapChain.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace RenderingTest;
+using Overlay::Rendering::createDxgiRenderer;
+using Overlay::Rendering::RendererD2D;
+using Overlay::Rendering::RendererD3D11;
+
+class CreateDxgiRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { device = new D3D11TestDevice(32, 32); }
+    static void TearDownTestSuite()
+    {
+        delete device;
+        device = nullptr;
+    }
+    static D3D11TestDevice* device;
+};
+
+D3D11TestDevice* CreateDxgiRendererTest::device = nullptr;
+
+TEST_F(CreateDxgiRendererTest, SwapChainGetsADirect2DRenderer)
+{
+    auto renderer = createDxgiRenderer(device->swapChain());
+    EXPECT_NE(nullptr, dynamic_cast<RendererD2D*>(renderer.get()));
+}
+
+TEST_F(CreateDxgiRendererTest, Direct3D11RendererWhenDirect2DCannotBeMade)
+{
+    // The swap chain hands out no DXGI surface, so no Direct2D target can be made over it.
+    auto swapChain = wrapSwapChain(device->swapChain());
+    swapChain->refuseBuffer(__uuidof(IDXGISurface));
+
+    auto renderer = createDxgiRenderer(swapChain.Get());
+
+    auto* d3d11 = dynamic_cast<RendererD3D11*>(renderer.get());
+    ASSERT_NE(nullptr, d3d11);
+    EXPECT_EQ(swapChain.Get(), d3d11->swapChain());
+    renderer->beginDraw();
+    renderer->fillRect({0, 0, 32, 32}, {0.0f, 0.0f, 0.0f, 0.6f});
+    renderer->endDraw();
+}
+
+TEST_F(CreateDxgiRendererTest, SetSwapChainKeepsTheRenderTargetForTheSameSwapChainOnly)
+{
+    RendererD2D renderer(device->swapChain());
+    ID2D1RenderTarget* target = renderer.renderTarget();
+
+    renderer.setSwapChain(device->swapChain());
+    EXPECT_EQ(target, renderer.renderTarget());
+
+    auto other = wrapSwapChain(device->swapChain());
+    renderer.setSwapChain(other.Get());
+    EXPECT_EQ(other.Get(), renderer.swapChain());
+    EXPECT_THROW(renderer.renderTarget(), std::logic_error);
+    // Drawing without a render target is refused; the next frame makes one again.
+    EXPECT_THROW(renderer.fillRect({0, 0, 4, 4}, {}), std::logic_error);
+    EXPECT_THROW(renderer.endDraw(), std::logic_error);
+    renderer.beginDraw();
+    renderer.endDraw();
+}
+
+} // namespace
