@@ -110,7 +110,8 @@ build_googletest() {
   touch "$HUDLINK_DEPS/.googletest-done"
 }
 
-# Windows 10, and unmanaged X windows (without a window manager hiding a window costs ~2 s).
+# Windows 10; unmanaged X windows (without a window manager hiding a window costs ~2 s); and a
+# crashing test prints its backtrace and exits instead of waiting on a crash dialog nobody sees.
 make_wine_prefix() {
   exec 9>"$WINEPREFIX.lock"
   flock -o 9
@@ -119,10 +120,14 @@ make_wine_prefix() {
     rm -rf "$WINEPREFIX"
     # No Mono or Gecko: nothing is fetched, and no installer dialog waits for an answer.
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 </dev/null
+    touch "$WINEPREFIX/.hudlink-ready"
+  fi
+  if [ ! -f "$WINEPREFIX/.hudlink-settings-v2" ]; then
     wine winecfg -v win10 >/dev/null 2>&1 </dev/null
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
     wineserver -w
-    touch "$WINEPREFIX/.hudlink-ready"
+    touch "$WINEPREFIX/.hudlink-settings-v2"
   fi
   flock -u 9
   exec 9>&-
