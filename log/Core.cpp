@@ -2,6 +2,7 @@
 
 #include "log/Gate.h"
 #include "log/Logger.h"
+#include "log/RecursiveMutex.h"
 #include "log/Sink.h"
 
 namespace Log {
@@ -13,7 +14,7 @@ std::atomic<std::int64_t> enabledThreshold{closed};
 namespace {
 
 struct Singleton {
-    std::recursive_mutex mutex;
+    Log::RecursiveMutex mutex;
     std::shared_ptr<Core> core;
 };
 
@@ -29,7 +30,7 @@ Singleton& singleton()
 void closeGateFor(const Core* core)
 {
     auto& state = singleton();
-    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    std::lock_guard<Log::RecursiveMutex> lock(state.mutex);
     if (state.core.get() == core)
         Private::enabledThreshold.store(Private::closed);
 }
@@ -46,7 +47,7 @@ struct SessionEnd {
 std::shared_ptr<Core> Core::initialize(std::uint32_t mode)
 {
     auto& state = singleton();
-    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    std::lock_guard<Log::RecursiveMutex> lock(state.mutex);
     if (state.core)
         throw Errors::AlreadyInitialized();
     auto core = std::make_shared<Core>(mode);
@@ -59,7 +60,7 @@ std::shared_ptr<Core> Core::initialize(std::uint32_t mode)
 std::shared_ptr<Core> Core::instance()
 {
     auto& state = singleton();
-    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    std::lock_guard<Log::RecursiveMutex> lock(state.mutex);
     return state.core;
 }
 
@@ -68,7 +69,7 @@ void Core::shutdown()
     std::shared_ptr<Core> core;
     {
         auto& state = singleton();
-        std::lock_guard<std::recursive_mutex> lock(state.mutex);
+        std::lock_guard<Log::RecursiveMutex> lock(state.mutex);
         Private::enabledThreshold.store(Private::closed);
         core.swap(state.core);
     }
@@ -91,7 +92,7 @@ Core::~Core()
         enabled_.store(false);
         mode_.store(modeNone);
         {
-            std::lock_guard<std::recursive_mutex> lock(mutex_);
+            std::lock_guard<Log::RecursiveMutex> lock(mutex_);
             wake_.notify_all();
         }
         if (worker_.get_id() == std::this_thread::get_id())
@@ -103,13 +104,13 @@ Core::~Core()
 
 std::shared_ptr<Logger> Core::rootLogger()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     return root_;
 }
 
 std::vector<std::uint64_t> Core::registerTags(const std::vector<std::string>& tags)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     std::vector<std::uint64_t> ids;
     ids.reserve(tags.size());
     for (const auto& tag : tags) {
@@ -127,8 +128,10 @@ std::vector<std::uint64_t> Core::registerTags(const std::vector<std::string>& ta
 
 std::vector<std::string> Core::tagNames(const std::vector<std::uint64_t>& ids)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<std::string> names;
+    if (ids.empty())
+        return names;
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     names.reserve(ids.size());
     for (const auto id : ids)
         names.push_back(tags_[id]);
@@ -140,15 +143,20 @@ void Core::push(const std::shared_ptr<Logger>& logger, const Record& record, con
     if (!enabled_.load())
         return;
     try {
-        Entry entry{logger, record, tagNames};
-        if (!isAccepted(entry))
-            return;
         const auto mode = mode_.load();
-        if (mode == modeSynchronous) {
-            std::lock_guard<std::recursive_mutex> lock(mutex_);
-            deliver(entry);
-        } else if (mode == modeAsynchronous) {
-            enqueue(std::move(entry));
+        if (mode == modeAsynchronous) {
+            Entry entry{logger, record, tagNames};
+            if (isAccepted(entry.logger->sinks(), entry.record.level))
+                enqueue(std::move(entry));
+            return;
+        }
+        // Delivered at once: neither the record nor the sink list needs a copy. The logger's
+        // lock (already held by its dispatch) keeps the list as it is; order logger, core, sink.
+        std::lock_guard<Log::RecursiveMutex> loggerLock(logger->mutex_);
+        const auto& sinks = logger->sinks_;
+        if (isAccepted(sinks, record.level) && mode == modeSynchronous) {
+            std::lock_guard<Log::RecursiveMutex> lock(mutex_);
+            deliver(sinks, record, tagNames);
         }
     } catch (const Errors::Base& error) {
         reportError(error);
@@ -157,10 +165,10 @@ void Core::push(const std::shared_ptr<Logger>& logger, const Record& record, con
     }
 }
 
-bool Core::isAccepted(const Entry& entry)
+bool Core::isAccepted(const std::vector<std::shared_ptr<Sink>>& sinks, Level level)
 {
-    for (const auto& sink : entry.logger->sinks()) {
-        if (static_cast<std::int32_t>(sink->level()) <= static_cast<std::int32_t>(entry.record.level))
+    for (const auto& sink : sinks) {
+        if (static_cast<std::int32_t>(sink->level()) <= static_cast<std::int32_t>(level))
             return true;
     }
     return false;
@@ -168,15 +176,21 @@ bool Core::isAccepted(const Entry& entry)
 
 void Core::deliver(const Entry& entry)
 {
-    for (const auto& sink : entry.logger->sinks()) {
-        if (static_cast<std::int32_t>(sink->level()) <= static_cast<std::int32_t>(entry.record.level))
-            sink->write(entry.record, entry.tagNames);
+    deliver(entry.logger->sinks(), entry.record, entry.tagNames);
+}
+
+void Core::deliver(const std::vector<std::shared_ptr<Sink>>& sinks, const Record& record,
+                   const std::vector<std::string>& tagNames)
+{
+    for (const auto& sink : sinks) {
+        if (static_cast<std::int32_t>(sink->level()) <= static_cast<std::int32_t>(record.level))
+            sink->write(record, tagNames);
     }
 }
 
 void Core::enqueue(Entry&& entry)
 {
-    std::unique_lock<std::recursive_mutex> lock(mutex_);
+    std::unique_lock<Log::RecursiveMutex> lock(mutex_);
     if (queue_.size() >= queueCapacity)
         return;
     if (queue_.size() == queueCapacity - 1) {
@@ -192,7 +206,7 @@ void Core::enqueue(Entry&& entry)
 
 std::deque<Core::Entry> Core::takeQueue()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     std::deque<Entry> taken;
     taken.swap(queue_);
     return taken;
@@ -204,7 +218,7 @@ void Core::run()
     while (running()) {
         std::deque<Entry> taken;
         {
-            std::unique_lock<std::recursive_mutex> lock(mutex_);
+            std::unique_lock<Log::RecursiveMutex> lock(mutex_);
             wake_.wait(lock, [&] { return !running() || !queue_.empty(); });
             taken = takeQueue();
         }
@@ -235,7 +249,7 @@ void Core::startWorker()
 void Core::stopWorker()
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        std::lock_guard<Log::RecursiveMutex> lock(mutex_);
         wake_.notify_all();
     }
     if (worker_.joinable())
@@ -245,7 +259,7 @@ void Core::stopWorker()
 void Core::reportError(const Errors::Base&)
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        std::lock_guard<Log::RecursiveMutex> lock(mutex_);
         enabled_.store(false);
     }
     closeGateFor(this);
@@ -257,7 +271,7 @@ void Core::stop()
     closeGateFor(this);
     std::shared_ptr<Logger> root;
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        std::lock_guard<Log::RecursiveMutex> lock(mutex_);
         root = root_;
     }
     if (mode_.exchange(modeNone) == modeAsynchronous)

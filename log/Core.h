@@ -2,6 +2,7 @@
 #include "log/Errors.h"
 #include "log/Level.h"
 #include "log/Record.h"
+#include "log/RecursiveMutex.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 namespace Log {
 
 class Logger;
+class Sink;
 
 // The one log core of the process: owns the root logger, the threshold and the tag table,
 // and delivers records to sinks, on the logging thread (mode 1) or a worker (mode 2).
@@ -54,8 +56,10 @@ public:
     void stop();
 
 private:
-    bool isAccepted(const Entry& entry);
+    static bool isAccepted(const std::vector<std::shared_ptr<Sink>>& sinks, Level level);
     void deliver(const Entry& entry);
+    void deliver(const std::vector<std::shared_ptr<Sink>>& sinks, const Record& record,
+                 const std::vector<std::string>& tagNames);
     void enqueue(Entry&& entry);
     std::deque<Entry> takeQueue();
     void run();
@@ -64,7 +68,7 @@ private:
     void stopWorker();
     void reportError(const Errors::Base& error);
 
-    std::recursive_mutex mutex_;
+    Log::RecursiveMutex mutex_;
     std::atomic<bool> enabled_{true};
     std::atomic<std::uint32_t> mode_{modeNone};
     std::thread worker_;

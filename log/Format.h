@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Log {
 
@@ -14,10 +13,13 @@ namespace Log {
 template <typename... Args>
 std::wstring format(std::wstring_view pattern, const Args&... args)
 {
-    std::vector<std::wstring> arguments;
-    arguments.reserve(sizeof...(Args));
-    (arguments.push_back(formatArg(args)), ...);
-    return formatMessage(pattern, arguments);
+    if constexpr (sizeof...(Args) == 0) {
+        return formatMessage(pattern, nullptr, 0);
+    } else {
+        // Braced initialisation converts strictly in argument order.
+        const std::wstring arguments[] = {formatArg(args)...};
+        return formatMessage(pattern, arguments, sizeof...(Args));
+    }
 }
 
 template <typename... Args>

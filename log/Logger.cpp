@@ -40,8 +40,10 @@ Logger::~Logger()
 
 bool Logger::ensureInitialized()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (initialized_)
+    if (initialized_.load(std::memory_order_acquire))
+        return true;
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
+    if (initialized_.load())
         return true;
     const auto core = Core::instance();
     if (!core)
@@ -52,7 +54,7 @@ bool Logger::ensureInitialized()
 
 void Logger::init(const std::shared_ptr<Core>& core)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     initialized_ = true;
     tagIds_ = core->registerTags(tags_);
     if (!parent_ && !isRoot_)
@@ -66,14 +68,14 @@ void Logger::init(const std::shared_ptr<Core>& core)
 
 void Logger::addSink(std::shared_ptr<Sink> sink)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     if (ensureInitialized())
         sinks_.push_back(std::move(sink));
 }
 
 std::vector<std::shared_ptr<Sink>> Logger::sinks()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     return sinks_;
 }
 
@@ -82,7 +84,7 @@ void Logger::flush()
     std::vector<std::shared_ptr<Sink>> sinks;
     std::vector<std::weak_ptr<Logger>> children;
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        std::lock_guard<Log::RecursiveMutex> lock(mutex_);
         sinks = sinks_;
         children = children_;
     }
@@ -98,14 +100,14 @@ void Logger::removeAllSinks()
 {
     std::vector<std::shared_ptr<Sink>> removed;
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        std::lock_guard<Log::RecursiveMutex> lock(mutex_);
         removed.swap(sinks_);
     }
     // A sink that only this list held ends here, outside the lock.
     removed.clear();
     std::vector<std::weak_ptr<Logger>> children;
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        std::lock_guard<Log::RecursiveMutex> lock(mutex_);
         children = children_;
     }
     for (const auto& weakChild : children) {
@@ -116,7 +118,7 @@ void Logger::removeAllSinks()
 
 void Logger::dispatch(Record& record)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     if (!ensureInitialized())
         return;
     record.addTags(tagIds_);
@@ -133,14 +135,14 @@ void Logger::dispatch(Record& record)
 
 void Logger::addChild(std::weak_ptr<Logger> child)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     pruneChildren();
     children_.push_back(std::move(child));
 }
 
 void Logger::pruneChildren()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::lock_guard<Log::RecursiveMutex> lock(mutex_);
     children_.erase(std::remove_if(children_.begin(), children_.end(),
                                    [](const std::weak_ptr<Logger>& child) { return child.expired(); }),
                     children_.end());

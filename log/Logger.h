@@ -4,9 +4,11 @@
 #include "log/Gate.h"
 #include "log/Level.h"
 #include "log/Record.h"
+#include "log/RecursiveMutex.h"
 
 #include "text/TextConversion.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,7 +57,7 @@ public:
         if (!isEnabled(level))
             return;
         try {
-            std::lock_guard<std::recursive_mutex> lock(mutex_);
+            std::lock_guard<Log::RecursiveMutex> lock(mutex_);
             if (!ensureInitialized())
                 return;
             write(context, level, pattern, args...);
@@ -70,7 +72,7 @@ public:
         if (!isEnabled(level))
             return;
         try {
-            std::lock_guard<std::recursive_mutex> lock(mutex_);
+            std::lock_guard<Log::RecursiveMutex> lock(mutex_);
             if (!ensureInitialized())
                 return;
             const std::wstring wide = utf8ToWide(pattern);
@@ -88,9 +90,12 @@ public:
     }
 
 private:
-    std::recursive_mutex mutex_;
+    friend class Core;
+
+    Log::RecursiveMutex mutex_;
     const std::string name_;
-    bool initialized_ = false;
+    // Set once under the lock; read without it on every log call.
+    std::atomic<bool> initialized_{false};
     const bool isRoot_;
     std::shared_ptr<Logger> parent_;
     std::vector<std::weak_ptr<Logger>> children_;

@@ -10,23 +10,21 @@ bool isDigit(wchar_t c)
     return c >= L'0' && c <= L'9';
 }
 
-} // namespace
-
-std::vector<Placeholder> parsePlaceholders(std::wstring_view pattern)
+// Calls visit(placeholder) for each placeholder in pattern order, number not yet ranked.
+template <typename Visit>
+void scanPlaceholders(std::wstring_view pattern, Visit visit)
 {
-    std::vector<std::uint32_t> numbers;
-    numbers.reserve(100);
-    std::vector<Placeholder> placeholders;
-    placeholders.reserve(10);
-
+    const std::size_t size = pattern.size();
     std::size_t pos = 0;
     while (true) {
-        pos = pattern.find(L'%', pos);
-        if (pos == std::wstring_view::npos)
-            break;
+        // A plain loop: the runtime's wmemchr behind find() is slower for short patterns.
+        while (pos < size && pattern[pos] != L'%')
+            ++pos;
+        if (pos == size)
+            return;
         const std::size_t start = pos++;
         if (pos == pattern.size())
-            break;
+            return;
         // Not a digit: look at this very unit again, so that "%%1" holds a placeholder.
         if (!isDigit(pattern[pos]))
             continue;
@@ -37,41 +35,75 @@ std::vector<Placeholder> parsePlaceholders(std::wstring_view pattern)
             placeholder.length = 3;
             ++pos;
         }
-        if (std::find(numbers.begin(), numbers.end(), placeholder.number) == numbers.end())
-            numbers.push_back(placeholder.number);
-        placeholders.push_back(placeholder);
+        visit(placeholder);
     }
+}
 
-    std::sort(numbers.begin(), numbers.end());
-    for (auto& placeholder : placeholders) {
-        const auto rank = std::find(numbers.begin(), numbers.end(), placeholder.number) - numbers.begin();
-        placeholder.number = static_cast<std::uint32_t>(rank);
+// Numbers have at most two digits: the rank of a number is how many distinct smaller
+// numbers the pattern uses.
+struct Ranks {
+    explicit Ranks(std::wstring_view pattern)
+    {
+        bool used[100] = {};
+        std::uint32_t end = 0;
+        scanPlaceholders(pattern, [&](const Placeholder& placeholder) {
+            used[placeholder.number] = true;
+            end = std::max(end, placeholder.number + 1);
+        });
+        std::uint32_t smaller = 0;
+        for (std::uint32_t number = 0; number < end; ++number) {
+            of[number] = smaller;
+            smaller += used[number] ? 1 : 0;
+        }
     }
+    // Filled up to the largest number in use; only those entries are read.
+    std::uint32_t of[100];
+};
+
+} // namespace
+
+std::vector<Placeholder> parsePlaceholders(std::wstring_view pattern)
+{
+    std::vector<Placeholder> placeholders;
+    placeholders.reserve(10);
+    scanPlaceholders(pattern, [&](const Placeholder& placeholder) { placeholders.push_back(placeholder); });
+    const Ranks ranks(pattern);
+    for (auto& placeholder : placeholders)
+        placeholder.number = ranks.of[placeholder.number];
     return placeholders;
 }
 
 std::wstring formatMessage(std::wstring_view pattern, const std::vector<std::wstring>& arguments)
 {
-    if (arguments.empty())
+    return formatMessage(pattern, arguments.data(), arguments.size());
+}
+
+std::wstring formatMessage(std::wstring_view pattern, const std::wstring* arguments, std::size_t count)
+{
+    if (count == 0)
         return std::wstring(pattern);
 
-    const auto placeholders = parsePlaceholders(pattern);
+    // Short patterns are scanned a few times rather than keeping a list: a log call's
+    // allocations cost more than its scans.
+    const Ranks ranks(pattern);
     std::size_t length = pattern.size();
-    for (const auto& placeholder : placeholders) {
-        if (placeholder.number < arguments.size())
-            length += arguments[placeholder.number].size() - placeholder.length;
-    }
+    scanPlaceholders(pattern, [&](const Placeholder& placeholder) {
+        const auto rank = ranks.of[placeholder.number];
+        if (rank < count)
+            length += arguments[rank].size() - placeholder.length;
+    });
 
     std::wstring result;
     result.reserve(length);
     std::size_t current = 0;
-    for (const auto& placeholder : placeholders) {
-        if (placeholder.number >= arguments.size())
-            continue;
+    scanPlaceholders(pattern, [&](const Placeholder& placeholder) {
+        const auto rank = ranks.of[placeholder.number];
+        if (rank >= count)
+            return;
         result.append(pattern.substr(current, placeholder.position - current));
-        result.append(arguments[placeholder.number]);
+        result.append(arguments[rank]);
         current = placeholder.position + placeholder.length;
-    }
+    });
     result.append(pattern.substr(current));
     return result;
 }

@@ -20,5 +20,7 @@ std::vector<Placeholder> parsePlaceholders(std::wstring_view pattern);
 // The k-th smallest placeholder number takes the k-th argument; a placeholder without an
 // argument stays as written, and inserted arguments are never scanned again.
 std::wstring formatMessage(std::wstring_view pattern, const std::vector<std::wstring>& arguments);
+// The same over an array of count arguments.
+std::wstring formatMessage(std::wstring_view pattern, const std::wstring* arguments, std::size_t count);
 
 } // namespace Log

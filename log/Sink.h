@@ -1,6 +1,7 @@
 #pragma once
 #include "log/Level.h"
 #include "log/Record.h"
+#include "log/RecursiveMutex.h"
 
 #include <mutex>
 #include <string>
@@ -24,10 +25,10 @@ public:
     Level level() const noexcept { return level_; }
 
 protected:
-    std::recursive_mutex& mutex() noexcept { return mutex_; }
+    Log::RecursiveMutex& mutex() noexcept { return mutex_; }
 
 private:
-    std::recursive_mutex mutex_;
+    Log::RecursiveMutex mutex_;
     const Level level_;
 };
 

@@ -15,7 +15,7 @@ public:
 
     void write(const Log::Record& record, const std::vector<std::string>& tagNames) override
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex());
+        std::lock_guard<Log::RecursiveMutex> lock(mutex());
         if (onWrite)
             onWrite(record);
         records.push_back(record);
@@ -24,7 +24,7 @@ public:
 
     std::vector<std::wstring> messages()
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex());
+        std::lock_guard<Log::RecursiveMutex> lock(mutex());
         std::vector<std::wstring> result;
         for (const auto& record : records)
             result.push_back(record.message);

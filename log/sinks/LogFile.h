@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Log::Private {
+
+// One open log file: UTF-8 with a byte-order mark, "\n" written as CR LF. It is always a new
+// file: a name that exists already is refused, so no earlier log is ever overwritten.
+class LogFile {
+public:
+    // Throws Errors::FailedToCreateLogFile.
+    explicit LogFile(const std::wstring& path);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    const std::wstring& path() const noexcept { return path_; }
+    // Characters counted into this file (UTF-16 units of the text written).
+    std::uint64_t count() const noexcept { return count_; }
+
+    // Buffers the text and adds its length to the count.
+    void write(std::wstring_view text);
+    // Hands the buffered bytes to the system; failures are ignored.
+    void flush() noexcept;
+
+private:
+    std::wstring path_;
+    int descriptor_ = -1;
+    std::uint64_t count_ = 0;
+    std::string buffer_;
+};
+
+} // namespace Log::Private
