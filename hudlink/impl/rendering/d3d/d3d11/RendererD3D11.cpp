@@ -55,7 +55,7 @@ RendererD3D11::~RendererD3D11()
     fillVertexBuffer.Reset();
     fillPixelShader.Reset();
     fillVertexShader.Reset();
-    destroyRenderTargetView();
+    renderTargetView.Reset();
     context.Reset();
     device_.Reset();
     swapChain_.Reset();

@@ -1,0 +1,118 @@
+// Creation and destruction lines of the renderers, bitmaps and draw objects.
+#include "hudlink/impl/rendering/RenderOverlay.h"
+#include "hudlink/impl/rendering/d2d/RendererD2D.h"
+#include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
+
+#include "log/Core.h"
+#include "log/Logger.h"
+
+#include "tests/hudlink/rendering/support/D3D11TestDevice.h"
+#include "tests/hudlink/rendering/support/HostWindow.h"
+#include "tests/log/RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RenderingTest;
+
+std::wstring address(std::uintptr_t p)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%016llX", static_cast<unsigned long long>(p));
+    return text;
+}
+
+class RenderingLogTest : public ::testing::Test {
+protected:
+    // One core for the program: the program logger joins the first core it logs through.
+    static void SetUpTestSuite()
+    {
+        core = Log::Core::initialize(Log::Core::modeSynchronous);
+        sink = std::make_shared<RecordingSink>(Log::Level::Debug);
+        core->rootLogger()->addSink(sink);
+    }
+    static void TearDownTestSuite()
+    {
+        sink.reset();
+        core.reset();
+        Log::Core::shutdown();
+    }
+
+    void expectLines(const std::vector<std::wstring>& expected)
+    {
+        const auto messages = sink->messages();
+        for (const auto& line : expected) {
+            bool found = false;
+            for (const auto& message : messages)
+                found = found || message == line;
+            if (!found) {
+                std::string seen;
+                for (const auto& message : messages)
+                    seen += "\n  " + std::string(message.begin(), message.end());
+                ADD_FAILURE() << "no line \"" << std::string(line.begin(), line.end()) << "\"; lines:" << seen;
+            }
+        }
+    }
+
+    static std::shared_ptr<Log::Core> core;
+    static std::shared_ptr<RecordingSink> sink;
+};
+
+std::shared_ptr<Log::Core> RenderingLogTest::core;
+std::shared_ptr<RecordingSink> RenderingLogTest::sink;
+
+TEST_F(RenderingLogTest, RenderersAndBitmapsLogTheirCreationAndDestruction)
+{
+    D3D11TestDevice device(16, 16);
+    std::uintptr_t d3d11 = 0;
+    std::uintptr_t d3d11Bitmap = 0;
+    std::uintptr_t d2d = 0;
+    std::uintptr_t d2dBitmap = 0;
+    {
+        auto renderer = std::make_shared<Overlay::Rendering::RendererD3D11>(device.swapChain());
+        auto bitmap = renderer->createBitmap({2, 2});
+        d3d11 = reinterpret_cast<std::uintptr_t>(renderer.get());
+        d3d11Bitmap = reinterpret_cast<std::uintptr_t>(bitmap.get());
+    }
+    {
+        auto renderer = std::make_shared<Overlay::Rendering::RendererD2D>(device.swapChain());
+        auto bitmap = renderer->createBitmap({2, 2});
+        d2d = reinterpret_cast<std::uintptr_t>(renderer.get());
+        d2dBitmap = reinterpret_cast<std::uintptr_t>(bitmap.get());
+    }
+    expectLines({L"Create RendererD3D11: " + address(d3d11), L"Destroy RendererD3D11: " + address(d3d11),
+                 L"Create BitmapD3D11: " + address(d3d11Bitmap), L"Destroy BitmapD3D11: " + address(d3d11Bitmap),
+                 L"Create RendererD2D: " + address(d2d), L"Destroy RendererD2D: " + address(d2d),
+                 L"Create BitmapD2D: " + address(d2dBitmap), L"Destroy BitmapD2D: " + address(d2dBitmap)});
+}
+
+TEST_F(RenderingLogTest, DrawObjectsLogTheirCreationAndDestruction)
+{
+    auto shared = std::make_shared<Overlay::Ipc::SharedOverlay>();
+    std::uintptr_t overlayAddress = 0;
+    {
+        Overlay::Rendering::RenderOverlay overlay(shared, {8, 8}, nullptr);
+        overlayAddress = reinterpret_cast<std::uintptr_t>(&overlay);
+    }
+    expectLines({L"Create RenderOverlay: " + address(overlayAddress),
+                 L"Destroy RenderOverlay: " + address(overlayAddress)});
+
+    HostWindow host{Overlay::RectI{0, 0, 2, 2}};
+    host.showPicture(2, 2, std::vector<std::uint32_t>(4));
+    std::uintptr_t windowAddress = 0;
+    {
+        Overlay::Rendering::RenderWindow window(nullptr, host.id());
+        windowAddress = reinterpret_cast<std::uintptr_t>(&window);
+    }
+    expectLines({L"Create RenderWindow: " + address(windowAddress),
+                 L"Destroy RenderWindow: " + address(windowAddress)});
+}
+
+} // namespace
