@@ -79,36 +79,44 @@ void frameBenchmark()
     host.showPicture(800, 600, RenderingTest::patternPicture(800, 600, 0xFF));
     RenderingTest::showWindow(*shared, host.id());
     Overlay::Rendering::RenderOverlay overlay(shared, {width, height}, nullptr);
-    overlay.setRenderer(std::make_shared<Overlay::Rendering::RendererD3D11>(device.swapChain()));
 
-    auto gameFrame = [&](bool withOverlay) {
+    auto renderer = std::make_shared<Overlay::Rendering::RendererD3D11>(device.swapChain());
+    overlay.setRenderer(renderer);
+    enum class Overlaid { no, yes, stateOnly };
+    auto gameFrame = [&](Overlaid overlaid) {
         ID3D11RenderTargetView* views[] = {gameView.Get()};
         context->OMSetRenderTargets(1, views, nullptr);
         context->ClearRenderTargetView(gameView.Get(), colour);
-        if (withOverlay)
+        if (overlaid == Overlaid::yes) {
             overlay.draw();
+        } else if (overlaid == Overlaid::stateOnly) {
+            renderer->beginDraw();
+            renderer->endDraw();
+        }
         device.swapChain()->Present(0, 0);
     };
     // Warm-up: the first overlay frame copies the picture.
     for (int i = 0; i < 20; ++i) {
-        gameFrame(true);
-        gameFrame(false);
+        gameFrame(Overlaid::yes);
+        gameFrame(Overlaid::no);
     }
     finish(device.device(), context);
 
     const int frames = 100;
-    auto run = [&](bool withOverlay) {
+    auto run = [&](Overlaid overlaid) {
         return measure(7, 1, [&] {
             for (int i = 0; i < frames; ++i)
-                gameFrame(withOverlay);
+                gameFrame(overlaid);
             finish(device.device(), context);
         }) / frames;
     };
-    const double without = run(false);
-    const double with = run(true);
+    const double without = run(Overlaid::no);
+    const double with = run(Overlaid::yes);
+    const double stateOnly = run(Overlaid::stateOnly);
     std::printf("frame 1280x720, Direct3D 11, picture 800x600 unchanged:\n");
     std::printf("  without overlay %9.1f us\n  with overlay    %9.1f us\n  ratio           %9.2f\n", without,
                 with, with / without);
+    std::printf("  state saved and put back only %9.1f us (ratio %.2f)\n", stateOnly, stateOnly / without);
 }
 
 void copyBenchmark()
@@ -154,6 +162,7 @@ void copyBenchmark()
     std::printf("changed picture 1920x1080 (%zu bytes):\n", bytes);
     std::printf("  memcpy          %9.1f us\n  copy to bitmap  %9.1f us\n  ratio           %9.2f (goal <= 1.5)\n",
                 plain, copy, copy / plain);
+
 }
 
 } // namespace
