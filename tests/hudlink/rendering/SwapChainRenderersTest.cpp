@@ -29,6 +29,8 @@ struct RendererKind {
     // Wine refuses the resize while a Direct2D target holds the back buffer, as Windows does;
     // while a Direct3D 11 view does, Wine lets it pass (Windows does not).
     bool resizeRefusedWhileHeld;
+    // Direct3D 11 writes the picture's alpha unblended; Direct2D ignores it (opaque).
+    bool writesPictureAlpha;
 };
 
 void PrintTo(const RendererKind& kind, std::ostream* out)
@@ -40,11 +42,11 @@ const RendererKind kinds[] = {
     {"D2D",
      [](IDXGISwapChain* swapChain) { return std::make_shared<Overlay::Rendering::RendererD2D>(swapChain); },
      [](Renderer& r) { dynamic_cast<Overlay::Rendering::RendererD2D&>(r).destroyRenderTarget(); },
-     true},
+     true, false},
     {"D3D11",
      [](IDXGISwapChain* swapChain) { return std::make_shared<Overlay::Rendering::RendererD3D11>(swapChain); },
      [](Renderer& r) { dynamic_cast<Overlay::Rendering::RendererD3D11&>(r).destroyRenderTargetView(); },
-     false},
+     false, true},
 };
 
 const std::uint32_t gameColour = argb(0xFF, 200, 100, 50);
@@ -104,7 +106,9 @@ protected:
                     inside ? picture[(y - placement.top) * size.width + (x - placement.left)]
                            : dimmed(gameColour);
                 const int tolerance = inside ? 0 : 1;
-                if (colourDistance(pixels.at(x, y), expected) > tolerance && ++wrong <= 5)
+                const bool alphaWrong = inside && GetParam().writesPictureAlpha &&
+                                        (pixels.at(x, y) >> 24) != (expected >> 24);
+                if ((colourDistance(pixels.at(x, y), expected) > tolerance || alphaWrong) && ++wrong <= 5)
                     ADD_FAILURE() << GetParam().name << ": pixel (" << x << ", " << y << ") is "
                                   << hex(pixels.at(x, y)) << ", expected " << hex(expected)
                                   << (inside ? " (picture)" : " (dimmed game)");
