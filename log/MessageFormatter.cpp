@@ -40,25 +40,47 @@ void scanPlaceholders(std::wstring_view pattern, Visit visit)
 }
 
 // Numbers have at most two digits: the rank of a number is how many distinct smaller
-// numbers the pattern uses.
-struct Ranks {
-    explicit Ranks(std::wstring_view pattern)
-    {
-        bool used[100] = {};
-        std::uint32_t end = 0;
-        scanPlaceholders(pattern, [&](const Placeholder& placeholder) {
-            used[placeholder.number] = true;
-            end = std::max(end, placeholder.number + 1);
-        });
-        std::uint32_t smaller = 0;
-        for (std::uint32_t number = 0; number < end; ++number) {
-            of[number] = smaller;
-            smaller += used[number] ? 1 : 0;
-        }
+// numbers the pattern uses. Replaces each placeholder's number by its rank.
+void rankPlaceholders(Placeholder* placeholders, std::size_t count)
+{
+    bool used[100] = {};
+    std::uint32_t end = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        used[placeholders[i].number] = true;
+        end = std::max(end, placeholders[i].number + 1);
     }
-    // Filled up to the largest number in use; only those entries are read.
-    std::uint32_t of[100];
-};
+    std::uint32_t rank[100];
+    std::uint32_t smaller = 0;
+    for (std::uint32_t number = 0; number < end; ++number) {
+        rank[number] = smaller;
+        smaller += used[number] ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        placeholders[i].number = rank[placeholders[i].number];
+}
+
+std::wstring substitute(std::wstring_view pattern, const Placeholder* placeholders, std::size_t placeholderCount,
+                        const std::wstring* arguments, std::size_t count)
+{
+    std::size_t length = pattern.size();
+    for (std::size_t i = 0; i < placeholderCount; ++i) {
+        if (placeholders[i].number < count)
+            length += arguments[placeholders[i].number].size() - placeholders[i].length;
+    }
+    std::wstring result;
+    result.reserve(length);
+    std::size_t current = 0;
+    for (std::size_t i = 0; i < placeholderCount; ++i) {
+        const auto& placeholder = placeholders[i];
+        if (placeholder.number >= count)
+            continue;
+        result.append(pattern.data() + current, placeholder.position - current);
+        result.append(arguments[placeholder.number]);
+        current = placeholder.position + placeholder.length;
+    }
+    result.append(pattern.data() + current, pattern.size() - current);
+    return result;
+}
 
 } // namespace
 
@@ -67,9 +89,7 @@ std::vector<Placeholder> parsePlaceholders(std::wstring_view pattern)
     std::vector<Placeholder> placeholders;
     placeholders.reserve(10);
     scanPlaceholders(pattern, [&](const Placeholder& placeholder) { placeholders.push_back(placeholder); });
-    const Ranks ranks(pattern);
-    for (auto& placeholder : placeholders)
-        placeholder.number = ranks.of[placeholder.number];
+    rankPlaceholders(placeholders.data(), placeholders.size());
     return placeholders;
 }
 
@@ -83,29 +103,22 @@ std::wstring formatMessage(std::wstring_view pattern, const std::wstring* argume
     if (count == 0)
         return std::wstring(pattern);
 
-    // Short patterns are scanned a few times rather than keeping a list: a log call's
-    // allocations cost more than its scans.
-    const Ranks ranks(pattern);
-    std::size_t length = pattern.size();
+    // Log patterns hold a few placeholders: keep them on the stack, and allocate a list only
+    // for a pattern with more.
+    constexpr std::size_t inlineCapacity = 16;
+    Placeholder inlinePlaceholders[inlineCapacity];
+    std::size_t found = 0;
     scanPlaceholders(pattern, [&](const Placeholder& placeholder) {
-        const auto rank = ranks.of[placeholder.number];
-        if (rank < count)
-            length += arguments[rank].size() - placeholder.length;
+        if (found < inlineCapacity)
+            inlinePlaceholders[found] = placeholder;
+        ++found;
     });
-
-    std::wstring result;
-    result.reserve(length);
-    std::size_t current = 0;
-    scanPlaceholders(pattern, [&](const Placeholder& placeholder) {
-        const auto rank = ranks.of[placeholder.number];
-        if (rank >= count)
-            return;
-        result.append(pattern.substr(current, placeholder.position - current));
-        result.append(arguments[rank]);
-        current = placeholder.position + placeholder.length;
-    });
-    result.append(pattern.substr(current));
-    return result;
+    if (found > inlineCapacity) {
+        const auto placeholders = parsePlaceholders(pattern);
+        return substitute(pattern, placeholders.data(), placeholders.size(), arguments, count);
+    }
+    rankPlaceholders(inlinePlaceholders, found);
+    return substitute(pattern, inlinePlaceholders, found, arguments, count);
 }
 
 } // namespace Log

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <windows.h>
 
 namespace {
@@ -19,23 +20,28 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int writeCalls = 20000;
 constexpr int droppedCalls = 100000000;
-constexpr int rounds = 5;
+constexpr int rounds = 9;
 
 double nanosecondsPerCall(Clock::duration elapsed, int calls)
 {
     return std::chrono::duration<double, std::nano>(elapsed).count() / calls;
 }
 
-template <typename Body>
-double best(Body body, int calls)
+// Rounds of the two bodies alternate, so that both see the same load of the machine.
+template <typename First, typename Second>
+std::pair<double, double> bestOfPair(First first, Second second, int calls)
 {
-    double result = 1e300;
+    double a = 1e300;
+    double b = 1e300;
     for (int round = 0; round < rounds; ++round) {
-        const auto start = Clock::now();
-        body();
-        result = std::min(result, nanosecondsPerCall(Clock::now() - start, calls));
+        auto start = Clock::now();
+        first();
+        a = std::min(a, nanosecondsPerCall(Clock::now() - start, calls));
+        start = Clock::now();
+        second();
+        b = std::min(b, nanosecondsPerCall(Clock::now() - start, calls));
     }
-    return result;
+    return {a, b};
 }
 
 std::string lineBytes(const std::wstring& line)
@@ -70,19 +76,17 @@ int main()
     core->rootLogger()->addSink(sink);
 
     const std::string name("swapchain");
-    const auto logged = best(
-        [&] {
-            for (int i = 0; i < writeCalls; ++i)
-                LOG_DEBUG(L"Present %1: frame %2 of %3", name, static_cast<unsigned>(i), i * 3);
-        },
-        writeCalls);
-
     // The same line as the sink writes it, by the C runtime's buffered stream.
     Log::Context context(__FILE__, __LINE__);
     const Log::Record record(context, Log::Level::Debug, Log::format(L"Present %1: frame %2 of %3", name, 12345u, 37035));
     const std::string bytes = lineBytes(Log::FileFormatter(std::make_shared<Log::SystemClock>()).format(record, {}));
     FILE* bare = _wfopen((folder / L"bare.txt").c_str(), L"wb");
-    const auto written = best(
+
+    const auto [logged, written] = bestOfPair(
+        [&] {
+            for (int i = 0; i < writeCalls; ++i)
+                LOG_DEBUG(L"Present %1: frame %2 of %3", name, static_cast<unsigned>(i), i * 3);
+        },
         [&] {
             for (int i = 0; i < writeCalls; ++i) {
                 std::fwrite(bytes.data(), 1, bytes.size(), bare);
@@ -92,15 +96,13 @@ int main()
         writeCalls);
     std::fclose(bare);
 
-    const auto dropped = best(
+    const auto [dropped, empty] = bestOfPair(
         [&] {
             for (int i = 0; i < droppedCalls; ++i) {
                 LOG_TRACE(L"Dropped %1 %2", i, name);
                 asm volatile("" ::: "memory");
             }
         },
-        droppedCalls);
-    const auto empty = best(
         [&] {
             for (int i = 0; i < droppedCalls; ++i)
                 asm volatile("" ::: "memory");

@@ -129,6 +129,9 @@ TEST_F(LogCall, LogErrorLogsWhatUnexpandedAndReturnsTheSameObject)
 TEST(LogCallWithoutCore, DoesNothingAndLeavesLoggerUninitialised)
 {
     auto logger = Log::Logger::create("early", nullptr, 0);
+    auto earlySink = std::make_shared<RecordingSink>();
+    logger->addSink(earlySink);
+    EXPECT_TRUE(logger->sinks().empty()) << "a sink added before any core was kept";
     for (int level = 0; level <= 6; ++level)
         EXPECT_FALSE(Log::isEnabled(static_cast<Log::Level>(level)));
     LOG_TO(logger, Log::Level::Fatal, L"lost %1", 1);
@@ -136,9 +139,11 @@ TEST(LogCallWithoutCore, DoesNothingAndLeavesLoggerUninitialised)
     auto core = Log::Core::initialize(Log::Core::modeSynchronous);
     auto sink = std::make_shared<RecordingSink>();
     core->rootLogger()->addSink(sink);
+    logger->addSink(earlySink);
     LOG_TO(logger, Log::Level::Info, L"kept");
     Log::Core::shutdown();
     EXPECT_EQ(sink->messages(), (std::vector<std::wstring>{L"kept"}));
+    EXPECT_EQ(earlySink->messages(), (std::vector<std::wstring>{L"kept"}));
     EXPECT_FALSE(Log::isEnabled(Log::Level::Fatal));
 }
 

@@ -37,6 +37,20 @@ TEST(MessageFormatter, SubstitutesPlaceholdersByRankOfTheirNumbers)
     }
 }
 
+TEST(MessageFormatter, ManyPlaceholdersAreAllSubstituted)
+{
+    std::wstring pattern;
+    std::wstring expected;
+    std::vector<std::wstring> arguments;
+    for (int i = 0; i < 40; ++i) {
+        // Numbers 0, 2, 4, ... 78: ranks 0 to 39, each used twice.
+        pattern += L"%" + std::to_wstring(i * 2) + L"%" + std::to_wstring(i * 2) + L",";
+        arguments.push_back(L"a" + std::to_wstring(i));
+        expected += L"a" + std::to_wstring(i) + L"a" + std::to_wstring(i) + L",";
+    }
+    EXPECT_EQ(Log::formatMessage(pattern, arguments), expected);
+}
+
 TEST(MessageFormatter, PatternNeedsNoTerminatingZero)
 {
     const std::wstring_view pattern(L"%1 and more", 2);
