@@ -1,0 +1,180 @@
+#include "CodeBuffer.h"
+#include "KitUnderTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Three functions in one buffer: two that either kit can hook, one too short for both.
+struct Targets
+{
+    CodeBuffer code;
+    void* first;
+    void* second;
+    void* tooShort;
+
+    Targets()
+    {
+        code.seek(0);
+        code.padTo(16).movEax(1).ret();
+        code.seek(0x40);
+        code.padTo(0x50).movEax(2).ret();
+        code.seek(0x80);
+        code.ret();
+        first = code.at(0);
+        second = code.at(0x40);
+        tooShort = code.at(0x80);
+    }
+
+    std::vector<std::uint8_t> bytes() const { return {code.at(0), code.at(0) + 0x90}; }
+};
+
+int replacementOne() { return 101; }
+int replacementTwo() { return 102; }
+
+int call(void* function) { return reinterpret_cast<int (*)()>(function)(); }
+
+std::vector<std::string> mhookLines;
+
+void collectLine(const char* format, ...)
+{
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    mhookLines.emplace_back(buffer);
+}
+
+TEST(MhookKit, HooksWhatItCanOfABatchAndSaysWhyNotTheRest)
+{
+    Targets targets;
+    mhookLines.clear();
+    Mhook_SetLogCallback(&collectLine);
+    void* first = targets.first;
+    void* second = targets.second;
+    void* tooShort = targets.tooShort;
+    MhookHookEntry hooks[] = {
+        {&first, reinterpret_cast<void*>(&replacementOne), 0},
+        {&tooShort, reinterpret_cast<void*>(&replacementOne), 0},
+        {&second, reinterpret_cast<void*>(&replacementTwo), 0},
+    };
+    EXPECT_EQ(Mhook_SetHookEx(hooks, 3), 2);
+    EXPECT_NE(hooks[0].hooked, 0);
+    EXPECT_EQ(hooks[1].hooked, 0);
+    EXPECT_NE(hooks[2].hooked, 0);
+    EXPECT_EQ(tooShort, targets.tooShort);
+    EXPECT_EQ(call(targets.first), 101);
+    EXPECT_EQ(call(targets.second), 102);
+    EXPECT_EQ(call(first), 1);
+
+    MhookUnhookEntry unhooks[] = {{&first, 0}, {&tooShort, 0}, {&second, 0}};
+    EXPECT_EQ(Mhook_UnhookEx(unhooks, 3), 2);
+    EXPECT_NE(unhooks[0].unhooked, 0u);
+    EXPECT_EQ(unhooks[1].unhooked, 0u);
+    EXPECT_NE(unhooks[2].unhooked, 0u);
+    EXPECT_EQ(first, targets.first);
+    EXPECT_EQ(second, targets.second);
+    Mhook_SetLogCallback(nullptr);
+
+    ASSERT_FALSE(mhookLines.empty());
+    bool saidTooShort = false;
+    for (const auto& line : mhookLines)
+    {
+        EXPECT_EQ(line.rfind("mhooks: ", 0), 0u) << line;
+        saidTooShort |= line.find("too short") != std::string::npos;
+    }
+    EXPECT_TRUE(saidTooShort) << "no line says why the third function was not hooked";
+    const auto count = mhookLines.size();
+    Mhook_SetHookEx(hooks, 1);
+    Mhook_UnhookEx(unhooks, 1);
+    EXPECT_EQ(mhookLines.size(), count) << "lines still reach a removed callback";
+}
+
+TEST(MhookKit, LeavesAJumpThatSomeoneElseOverwroteAlone)
+{
+    Targets targets;
+    void* first = targets.first;
+    MhookHookEntry hook{&first, reinterpret_cast<void*>(&replacementOne), 0};
+    ASSERT_EQ(Mhook_SetHookEx(&hook, 1), 1);
+    DWORD old = 0;
+    auto* code = static_cast<std::uint8_t*>(targets.first);
+    VirtualProtect(code, 16, PAGE_EXECUTE_READWRITE, &old);
+    std::vector<std::uint8_t> theirs(code, code + 14);
+    theirs[13] ^= 0xFF;  // another hook's address
+    std::memcpy(code, theirs.data(), theirs.size());
+
+    void* trampoline = first;
+    MhookUnhookEntry unhook{&first, 0};
+    EXPECT_EQ(Mhook_UnhookEx(&unhook, 1), 0);
+    EXPECT_EQ(unhook.unhooked, 0u);
+    EXPECT_EQ(first, trampoline);
+    EXPECT_EQ(std::vector<std::uint8_t>(code, code + 14), theirs);
+
+    theirs[13] ^= 0xFF;  // the other hook goes away again
+    std::memcpy(code, theirs.data(), theirs.size());
+    EXPECT_EQ(Mhook_UnhookEx(&unhook, 1), 1);
+    EXPECT_EQ(first, targets.first);
+}
+
+TEST(DetoursKit, CommitsAllChangesOrNone)
+{
+    Targets targets;
+    const auto before = targets.bytes();
+    void* first = targets.first;
+    void* tooShort = targets.tooShort;
+    ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
+    EXPECT_EQ(DetourUpdateThread(GetCurrentThread()), NO_ERROR);
+    EXPECT_EQ(DetourAttach(&first, reinterpret_cast<void*>(&replacementOne)), NO_ERROR);
+    EXPECT_EQ(DetourAttach(&tooShort, reinterpret_cast<void*>(&replacementTwo)), ERROR_INVALID_BLOCK);
+    EXPECT_EQ(DetourTransactionCommit(), ERROR_INVALID_BLOCK);
+    EXPECT_EQ(first, targets.first) << "a failed commit published a trampoline";
+    EXPECT_EQ(targets.bytes(), before) << "a failed commit wrote code";
+    EXPECT_EQ(call(targets.first), 1);
+
+    void* second = targets.second;
+    ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
+    DetourAttach(&first, reinterpret_cast<void*>(&replacementOne));
+    DetourAttach(&second, reinterpret_cast<void*>(&replacementTwo));
+    ASSERT_EQ(DetourTransactionCommit(), NO_ERROR);
+    EXPECT_EQ(call(targets.first), 101);
+    EXPECT_EQ(call(targets.second), 102);
+    EXPECT_EQ(call(first), 1);
+    EXPECT_EQ(call(second), 2);
+
+    // A detach naming the wrong detour fails the whole transaction: the other hook stays too.
+    ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
+    EXPECT_EQ(DetourDetach(&first, reinterpret_cast<void*>(&replacementOne)), NO_ERROR);
+    EXPECT_NE(DetourDetach(&second, reinterpret_cast<void*>(&replacementOne)), NO_ERROR);
+    EXPECT_NE(DetourTransactionCommit(), NO_ERROR);
+    EXPECT_EQ(call(targets.first), 101);
+
+    ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
+    DetourDetach(&first, reinterpret_cast<void*>(&replacementOne));
+    DetourDetach(&second, reinterpret_cast<void*>(&replacementTwo));
+    ASSERT_EQ(DetourTransactionCommit(), NO_ERROR);
+    EXPECT_EQ(first, targets.first);
+    EXPECT_EQ(second, targets.second);
+    EXPECT_EQ(targets.bytes(), before);
+}
+
+TEST(DetoursKit, RefusesChangesOutsideATransaction)
+{
+    Targets targets;
+    void* first = targets.first;
+    EXPECT_EQ(DetourAttach(&first, reinterpret_cast<void*>(&replacementOne)), ERROR_INVALID_OPERATION);
+    EXPECT_EQ(DetourTransactionCommit(), ERROR_INVALID_OPERATION);
+    ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
+    EXPECT_EQ(DetourTransactionBegin(), ERROR_INVALID_OPERATION) << "a second transaction while one is open";
+    EXPECT_EQ(DetourTransactionCommit(), NO_ERROR) << "an empty transaction";
+    EXPECT_EQ(first, targets.first);
+}
+
+} // namespace
