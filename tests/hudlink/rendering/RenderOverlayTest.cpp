@@ -1,6 +1,7 @@
 // The overlay's draw objects over real shared memory, with a recording renderer for the order
 // of calls and the copies, and the Direct3D 11 renderer for the pixels.
 #include "hudlink/impl/rendering/RenderOverlay.h"
+#include "hudlink/impl/rendering/d2d/RendererD2D.h"
 #include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
 
 #include "overlay_common/ipc/SharedOverlay.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -286,31 +288,79 @@ TEST(RenderOverlayConstructionTest, EmptyOverlayBlockIsRefused)
     }
 }
 
-// The whole path down to the pixels: shared memory to bitmap to back buffer.
-TEST(RenderOverlayPixelsTest, PictureFromSharedMemoryLandsOnTheDimmedBackBuffer)
+// The whole path down to the pixels: shared memory to bitmap to back buffer, for both renderers
+// of a swap chain.
+struct PixelCase {
+    const char* name;
+    std::shared_ptr<Renderer> (*make)(IDXGISwapChain*);
+};
+
+void PrintTo(const PixelCase& pixelCase, std::ostream* out)
 {
-    D3D11TestDevice device(64, 48);
-    auto shared = std::make_shared<SharedOverlay>();
+    *out << pixelCase.name;
+}
+
+const PixelCase pixelCases[] = {
+    {"D2D", [](IDXGISwapChain* s) -> std::shared_ptr<Renderer> {
+         return std::make_shared<Overlay::Rendering::RendererD2D>(s);
+     }},
+    {"D3D11", [](IDXGISwapChain* s) -> std::shared_ptr<Renderer> {
+         return std::make_shared<Overlay::Rendering::RendererD3D11>(s);
+     }},
+};
+
+class RenderOverlayPixelsTest : public ::testing::TestWithParam<PixelCase> {
+protected:
+    // Every pixel: the picture inside its placement (4, 6, 12, 10), the dimmed game outside.
+    void expectShown(const std::vector<std::uint32_t>& picture)
+    {
+        const Pixels pixels = device.readBackBuffer();
+        for (std::uint32_t y = 0; y < 48; ++y)
+            for (std::uint32_t x = 0; x < 64; ++x) {
+                const bool inside = x >= 4 && x < 12 && y >= 6 && y < 10;
+                const std::uint32_t expected = inside ? picture[(y - 6) * 8 + (x - 4)] : argb(0, 80, 40, 20);
+                ASSERT_LE(colourDistance(pixels.at(x, y), expected), inside ? 0 : 1)
+                    << GetParam().name << " (" << x << ", " << y << ") " << hex(pixels.at(x, y)) << " expected "
+                    << hex(expected);
+            }
+    }
+
+    void frame()
+    {
+        device.clear(argb(0xFF, 200, 100, 50));
+        overlay.draw();
+    }
+
+    D3D11TestDevice device{64, 48};
+    std::shared_ptr<SharedOverlay> shared = std::make_shared<SharedOverlay>();
     HostWindow host{RectI{4, 6, 12, 10}};
-    const auto picture = patternPicture(8, 4, 0x80, 5);
-    host.showPicture(8, 4, picture);
+    RenderOverlay overlay{shared, SizeU{64, 48}, nullptr};
+};
+
+TEST_P(RenderOverlayPixelsTest, PictureFromSharedMemoryFollowsTheChangedFlag)
+{
+    const auto first = patternPicture(8, 4, 0x80, 5);
+    host.showPicture(8, 4, first);
     showWindow(*shared, host.id());
-    RenderOverlay overlay(shared, {64, 48}, nullptr);
-    overlay.setRenderer(std::make_shared<Overlay::Rendering::RendererD3D11>(device.swapChain()));
-    const std::uint32_t game = argb(0xFF, 200, 100, 50);
+    overlay.setRenderer(GetParam().make(device.swapChain()));
 
-    device.clear(game);
-    overlay.draw();
+    frame();
+    expectShown(first);
+    EXPECT_FALSE(host.changedFlag());
 
-    const Pixels pixels = device.readBackBuffer();
-    for (std::uint32_t y = 0; y < 48; ++y)
-        for (std::uint32_t x = 0; x < 64; ++x) {
-            const bool inside = x >= 4 && x < 12 && y >= 6 && y < 10;
-            const std::uint32_t expected = inside ? picture[(y - 6) * 8 + (x - 4)] : argb(0, 80, 40, 20);
-            ASSERT_LE(colourDistance(pixels.at(x, y), expected), inside ? 0 : 1)
-                << "(" << x << ", " << y << ") " << hex(pixels.at(x, y)) << " expected " << hex(expected);
-        }
+    // Written without the flag: the bitmap keeps the picture it holds.
+    const auto second = patternPicture(8, 4, 0x80, 6);
+    host.rewritePicture(second, false);
+    frame();
+    expectShown(first);
+
+    host.rewritePicture(second, true);
+    frame();
+    expectShown(second);
     EXPECT_FALSE(host.changedFlag());
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RenderOverlayPixelsTest, ::testing::ValuesIn(pixelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
