@@ -34,6 +34,16 @@ TEST(Core, TagIdsAreFnv1aHashesAndUnknownIdsHaveEmptyNames)
     core.stop();
 }
 
+TEST(Core, DestroyedWithoutStopEndsItsWorkerFirst)
+{
+    // A running worker left joinable would end the process when the core goes.
+    auto core = std::make_unique<Log::Core>(Log::Core::modeAsynchronous);
+    const Log::Record record(Log::Context("f", 1), Log::Level::Info, L"queued");
+    core->push(core->rootLogger(), record, {});
+    core.reset();
+    SUCCEED();
+}
+
 class CoreWithSinks : public testing::Test {
 protected:
     void SetUp() override { core = Log::Core::initialize(Log::Core::modeSynchronous); }

@@ -130,20 +130,30 @@ TEST_F(FileSinkTest, NoLimitAndNoPruningWithZeroSettings)
     EXPECT_EQ(folder.names(), (std::vector<std::wstring>{L"hudlink_0.log", baseName + L".log"}));
 }
 
-TEST_F(FileSinkTest, ExistingNameIsNeverOverwrittenTheCounterTakesTheNextFreeName)
+TEST_F(FileSinkTest, TakenNameGivesTheCounterAndIsNeverOverwritten)
 {
-    folder.create(baseName + L".log", "earlier log");
-    // Held open and denying writers, like a log of another process.
-    const HANDLE locked = CreateFileW((folder.path / (baseName + L"_001.log")).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Held open and denying writers, like the log of another process.
+    const HANDLE locked = CreateFileW((folder.path / (baseName + L".log")).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(locked, "other process", 13, &written, nullptr);
     auto sink = makeSink();
     sink->open();
     sink.reset();
     CloseHandle(locked);
-    EXPECT_EQ(folder.read(baseName + L".log"), "earlier log");
-    EXPECT_EQ(folder.read(baseName + L"_001.log"), "");
-    EXPECT_EQ(folder.read(baseName + L"_002.log").substr(0, 3 + header.size()), "\xEF\xBB\xBF" + header);
+    EXPECT_EQ(folder.read(baseName + L".log"), "other process");
+    EXPECT_EQ(folder.read(baseName + L"_001.log").substr(0, 3 + header.size()), "\xEF\xBB\xBF" + header);
+
+    // A name that is merely taken, not locked, is not truncated either.
+    clock->time += FakeClock::ticksPerSecond;
+    const std::wstring nextBase = L"hudlink_20261219_150406_042";
+    folder.create(nextBase + L".log", "earlier log");
+    auto second = makeSink();
+    second->open();
+    second.reset();
+    EXPECT_EQ(folder.read(nextBase + L".log"), "earlier log");
+    EXPECT_EQ(folder.read(nextBase + L"_001.log").substr(0, 3 + header.size()), "\xEF\xBB\xBF" + header);
 }
 
 TEST_F(FileSinkTest, OpenFailsWhenNoNameCanBeOpened)
