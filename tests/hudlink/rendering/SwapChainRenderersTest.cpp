@@ -203,7 +203,9 @@ TEST_P(SwapChainResizeTest, ResizeBuffersSucceedsAfterReleasingTheBackBuffer)
 {
     D3D11TestDevice device(32, 24);
     auto renderer = GetParam().make(device.swapChain());
+    const auto picture = patternPicture(4, 4, 0xFF, 9);
     auto bitmap = renderer->createBitmap({4, 4});
+    bitmap->copyFromMemory(picture.data(), 16, nullptr);
     drawFrame(*renderer, {0, 0, 32, 24}, bitmap.get(), {0, 0, 4, 4});
 
     if (GetParam().resizeRefusedWhileHeld) {
@@ -212,13 +214,15 @@ TEST_P(SwapChainResizeTest, ResizeBuffersSucceedsAfterReleasingTheBackBuffer)
     GetParam().releaseBackBuffer(*renderer);
     ASSERT_EQ(S_OK, device.resize(40, 30));
 
-    // The bitmap survives; the next frame draws into the resized back buffer.
+    // The bitmap survives the resize; the next frame draws it into the resized back buffer.
     device.clear(gameColour);
-    drawFrame(*renderer, {0, 0, 40, 30}, nullptr, {});
+    drawFrame(*renderer, {0, 0, 40, 30}, bitmap.get(), {36, 26, 40, 30});
     const Pixels pixels = device.readBackBuffer();
     ASSERT_EQ(40u, pixels.width);
-    EXPECT_LE(colourDistance(pixels.at(39, 29), dimmed(gameColour)), 1) << hex(pixels.at(39, 29));
     EXPECT_LE(colourDistance(pixels.at(0, 0), dimmed(gameColour)), 1) << hex(pixels.at(0, 0));
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(rgbOf(picture[y * 4 + x]), rgbOf(pixels.at(36 + x, 26 + y))) << "(" << x << ", " << y << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SwapChainResizeTest, ::testing::ValuesIn(kinds),
