@@ -142,12 +142,14 @@ void copyBenchmark()
     }
 
     std::vector<std::uint8_t> target(bytes, 1);
-    // One copy per frame: the GPU has finished the previous upload before the next copy starts,
-    // so each copy is timed alone after the device went idle.
+    // One copy per frame: the device has finished the previous upload and Wine's command thread
+    // has gone quiet before the next copy starts (frames are milliseconds apart), so each copy is
+    // timed alone, after the device went idle and a pause the length of a short frame.
     auto timeOnce = [&](const std::function<void()>& run) {
         std::vector<double> times;
-        for (int i = 0; i < 25; ++i) {
+        for (int i = 0; i < 41; ++i) {
             finish(device.device(), device.context());
+            Sleep(8);
             const auto start = Clock::now();
             run();
             times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
