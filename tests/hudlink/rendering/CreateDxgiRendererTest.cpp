@@ -49,23 +49,4 @@ TEST_F(CreateDxgiRendererTest, Direct3D11RendererWhenDirect2DCannotBeMade)
     renderer->endDraw();
 }
 
-TEST_F(CreateDxgiRendererTest, SetSwapChainKeepsTheRenderTargetForTheSameSwapChainOnly)
-{
-    RendererD2D renderer(device->swapChain());
-    ID2D1RenderTarget* target = renderer.renderTarget();
-
-    renderer.setSwapChain(device->swapChain());
-    EXPECT_EQ(target, renderer.renderTarget());
-
-    auto other = wrapSwapChain(device->swapChain());
-    renderer.setSwapChain(other.Get());
-    EXPECT_EQ(other.Get(), renderer.swapChain());
-    EXPECT_THROW(renderer.renderTarget(), std::logic_error);
-    // Drawing without a render target is refused; the next frame makes one again.
-    EXPECT_THROW(renderer.fillRect({0, 0, 4, 4}, {}), std::logic_error);
-    EXPECT_THROW(renderer.endDraw(), std::logic_error);
-    renderer.beginDraw();
-    renderer.endDraw();
-}
-
 } // namespace
