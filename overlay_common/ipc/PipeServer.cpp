@@ -26,12 +26,13 @@ void cancelConnect(HANDLE pipe, OverlappedEvent& record) noexcept
 {
     if (::CancelIoEx(pipe, &record)) {
         ::WaitForSingleObject(record.hEvent, INFINITE);
-    } else if (::GetLastError() != ERROR_NOT_FOUND) {
-        // A cancel the system refused must not hang the serve task.
-        if (::WaitForSingleObject(record.hEvent, 1000) != WAIT_OBJECT_0) {
-            LOG_ERROR(L"PipeServer: failed to cancel a pending connect, error = %0",
-                static_cast<unsigned long>(::GetLastError()));
-        }
+        return;
+    }
+    const DWORD error = ::GetLastError();
+    // A cancel the system refused must not hang the serve task.
+    if (error != ERROR_NOT_FOUND && ::WaitForSingleObject(record.hEvent, 1000) != WAIT_OBJECT_0) {
+        LOG_ERROR(L"PipeServer: failed to cancel a pending connect, error = %0",
+            static_cast<unsigned long>(error));
     }
 }
 
