@@ -34,19 +34,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Median of rounds, each the mean of `repeats` runs, in microseconds.
-double measure(int rounds, int repeats, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = Clock::now();
-        for (int i = 0; i < repeats; ++i)
-            run();
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / repeats);
-    }
-    return median(times);
-}
-
 // Waits until the GPU has done everything submitted so far.
 void finish(ID3D11Device* device, ID3D11DeviceContext* context)
 {
@@ -102,17 +89,26 @@ void frameBenchmark()
     }
     finish(device.device(), context);
 
-    const int frames = 100;
-    auto run = [&](Overlaid overlaid) {
-        return measure(7, 1, [&] {
-            for (int i = 0; i < frames; ++i)
-                gameFrame(overlaid);
-            finish(device.device(), context);
-        }) / frames;
+    // Rounds of 50 frames of each kind, alternating, so that a busy machine slows all alike.
+    const int frames = 50;
+    auto round = [&](Overlaid overlaid) {
+        const auto start = Clock::now();
+        for (int i = 0; i < frames; ++i)
+            gameFrame(overlaid);
+        finish(device.device(), context);
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
     };
-    const double without = run(Overlaid::no);
-    const double with = run(Overlaid::yes);
-    const double stateOnly = run(Overlaid::stateOnly);
+    std::vector<double> withoutTimes;
+    std::vector<double> withTimes;
+    std::vector<double> stateTimes;
+    for (int r = 0; r < 9; ++r) {
+        withoutTimes.push_back(round(Overlaid::no));
+        withTimes.push_back(round(Overlaid::yes));
+        stateTimes.push_back(round(Overlaid::stateOnly));
+    }
+    const double without = median(withoutTimes);
+    const double with = median(withTimes);
+    const double stateOnly = median(stateTimes);
     std::printf("frame 1280x720, Direct3D 11, picture 800x600 unchanged:\n");
     std::printf("  without overlay %9.1f us\n  with overlay    %9.1f us\n  ratio           %9.2f\n", without,
                 with, with / without);
@@ -144,23 +140,26 @@ void copyBenchmark()
     std::vector<std::uint8_t> target(bytes, 1);
     // One copy per frame: the device has finished the previous upload and Wine's command thread
     // has gone quiet before the next copy starts (frames are milliseconds apart), so each copy is
-    // timed alone, after the device went idle and a pause the length of a short frame.
+    // timed alone, after the device went idle and a pause the length of a short frame. The two
+    // copies alternate, so that a busy machine slows both alike.
     auto timeOnce = [&](const std::function<void()>& run) {
-        std::vector<double> times;
-        for (int i = 0; i < 41; ++i) {
-            finish(device.device(), device.context());
-            Sleep(8);
-            const auto start = Clock::now();
-            run();
-            times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        }
-        return median(times);
+        finish(device.device(), device.context());
+        Sleep(8);
+        const auto start = Clock::now();
+        run();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     };
-    const double plain = timeOnce([&] { std::memcpy(target.data(), source, bytes); });
-    const double copy = timeOnce([&] {
-        auto guard = window.lock();
-        bitmap->copyFromMemory(source, pitch, nullptr);
-    });
+    std::vector<double> plainTimes;
+    std::vector<double> copyTimes;
+    for (int i = 0; i < 41; ++i) {
+        plainTimes.push_back(timeOnce([&] { std::memcpy(target.data(), source, bytes); }));
+        copyTimes.push_back(timeOnce([&] {
+            auto guard = window.lock();
+            bitmap->copyFromMemory(source, pitch, nullptr);
+        }));
+    }
+    const double plain = median(plainTimes);
+    const double copy = median(copyTimes);
     std::printf("changed picture 1920x1080 (%zu bytes):\n", bytes);
     std::printf("  memcpy          %9.1f us\n  copy to bitmap  %9.1f us\n  ratio           %9.2f (goal <= 1.5)\n",
                 plain, copy, copy / plain);
