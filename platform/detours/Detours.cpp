@@ -157,7 +157,10 @@ LONG queue(bool attach, PVOID* pointer, PVOID detour)
 
 void close(Transaction& state)
 {
-    state.changes.clear();  // restores the protection of every target that was made writable
+    // Protection comes back in the reverse order it was changed: targets may share a page.
+    for (auto it = state.changes.rbegin(); it != state.changes.rend(); ++it)
+        it->writable.reset();
+    state.changes.clear();
     state.open = false;
     state.owner = 0;
     state.error = NO_ERROR;

@@ -134,9 +134,11 @@ extern "C" int Mhook_SetHookEx(MhookHookEntry* entries, int count)
     }
     threads.resume();
 
+    // Protection comes back in the reverse order it was changed: targets may share a page.
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+        it->writable.reset();
     for (auto& prepared : batch)
     {
-        prepared.writable.reset();
         state.hooks.push_back(prepared.hooked);
         prepared.entry->hooked = 1;
         report("mhooks: Mhook_SetHookEx: %p hooked: trampoline %p, %d bytes moved", prepared.hooked.target,
@@ -222,9 +224,10 @@ extern "C" int Mhook_UnhookEx(MhookUnhookEntry* entries, int count)
     threads.resume();
 
     std::vector<bool> removed(state.hooks.size(), false);
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+        it->writable.reset();
     for (auto& prepared : batch)
     {
-        prepared.writable.reset();
         prepared.entry->unhooked = 1;
         removed[prepared.index] = true;
         report("mhooks: Mhook_UnhookEx: %p unhooked", state.hooks[prepared.index].target);

@@ -178,3 +178,63 @@ TEST(DetoursKit, RefusesChangesOutsideATransaction)
 }
 
 } // namespace
+
+namespace
+{
+
+DWORD protectionOf(const void* address)
+{
+    MEMORY_BASIC_INFORMATION info{};
+    VirtualQuery(address, &info, sizeof info);
+    return info.Protect;
+}
+
+class BothKitRules : public testing::TestWithParam<KitUnderTest>
+{
+};
+
+// Two targets on one page, changed in one batch: the page must end as it began, not writable.
+TEST_P(BothKitRules, RestoresThePageProtectionOfTargetsThatShareAPage)
+{
+    const KitUnderTest& kit = GetParam();
+    Targets targets;
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(targets.code.at(0), CodeBuffer::size, PAGE_EXECUTE_READ, &old));
+    void* first = targets.first;
+    void* second = targets.second;
+    const bool mhook = kit.patchSize == mhookKit.patchSize;
+    if (mhook)
+    {
+        MhookHookEntry hooks[] = {{&first, reinterpret_cast<void*>(&replacementOne), 0},
+            {&second, reinterpret_cast<void*>(&replacementTwo), 0}};
+        ASSERT_EQ(Mhook_SetHookEx(hooks, 2), 2);
+    }
+    else
+    {
+        ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
+        DetourAttach(&first, reinterpret_cast<void*>(&replacementOne));
+        DetourAttach(&second, reinterpret_cast<void*>(&replacementTwo));
+        ASSERT_EQ(DetourTransactionCommit(), NO_ERROR);
+    }
+    EXPECT_EQ(protectionOf(targets.first), static_cast<DWORD>(PAGE_EXECUTE_READ)) << "after attaching";
+    EXPECT_EQ(call(targets.second), 102);
+
+    if (mhook)
+    {
+        MhookUnhookEntry unhooks[] = {{&first, 0}, {&second, 0}};
+        ASSERT_EQ(Mhook_UnhookEx(unhooks, 2), 2);
+    }
+    else
+    {
+        ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
+        DetourDetach(&first, reinterpret_cast<void*>(&replacementOne));
+        DetourDetach(&second, reinterpret_cast<void*>(&replacementTwo));
+        ASSERT_EQ(DetourTransactionCommit(), NO_ERROR);
+    }
+    EXPECT_EQ(protectionOf(targets.first), static_cast<DWORD>(PAGE_EXECUTE_READ)) << "after detaching";
+    VirtualProtect(targets.code.at(0), CodeBuffer::size, old, &old);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKits, BothKitRules, testing::Values(mhookKit, detoursKit), kitName);
+
+} // namespace

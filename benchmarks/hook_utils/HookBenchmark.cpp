@@ -1,0 +1,100 @@
+// Prints the cost of calling a hooked function (jump, replacement, trampoline, rest of the
+// function) against a direct call of the same unhooked function, for each kit, in one run.
+#include "hudlink/impl/hook_utils/DetoursApi.h"
+#include "hudlink/impl/hook_utils/Hook.h"
+#include "hudlink/impl/hook_utils/HookUtils.h"
+#include "hudlink/impl/hook_utils/MhookApi.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+using Trivial = int (*)(int);
+
+Overlay::Hook* hook = nullptr;
+
+int replacement(int value)
+{
+    return reinterpret_cast<Trivial>(hook->realFunc())(value);
+}
+
+// The prologue a Wine export has (the 8-byte no-op lea rsp,[rsp]), then lea eax,[rcx+1]; ret,
+// padded so that either kit's jump fits.
+Trivial writeTrivialFunction(std::uint8_t* code)
+{
+    const std::uint8_t bytes[] = {
+        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00,  // lea rsp, [rsp]
+        0x8D, 0x41, 0x01,                                // lea eax, [rcx + 1]
+        0x0F, 0x1F, 0x00,                                // nop dword [rax]
+        0xC3,                                            // ret
+    };
+    std::memcpy(code, bytes, sizeof bytes);
+    FlushInstructionCache(GetCurrentProcess(), code, sizeof bytes);
+    return reinterpret_cast<Trivial>(code);
+}
+
+// Nanoseconds per call over one round.
+double measure(Trivial function)
+{
+    constexpr int calls = 2000000;
+    Trivial volatile target = function;
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    int sink = 0;
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < calls; ++i)
+        sink += target(i);
+    QueryPerformanceCounter(&end);
+    if (sink == 42)
+        std::printf(" ");
+    const double seconds = static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return seconds * 1e9 / calls;
+}
+
+// Direct and hooked rounds alternate, so that a busy machine slows both alike; the best round of
+// each counts.
+bool runKit(const char* name, Trivial function, void (*attach)(const Overlay::HookList&))
+{
+    constexpr int rounds = 30;
+    double direct = 1e30;
+    double hooked = 1e30;
+    Overlay::Hook trivialHook(function, &replacement, name);
+    hook = &trivialHook;
+    for (int round = 0; round < rounds; ++round)
+    {
+        direct = std::min(direct, measure(function));
+        attach({&trivialHook});
+        if (!trivialHook.attached())
+        {
+            std::printf("%-8s could not hook the function\n", name);
+            return false;
+        }
+        hooked = std::min(hooked, measure(function));
+        Overlay::detachHooks({&trivialHook});
+    }
+    std::printf("%-8s direct %6.2f ns   hooked %6.2f ns   ratio %.2f (goal at most 1.20)\n", name, direct, hooked,
+        hooked / direct);
+    return true;
+}
+
+} // namespace
+
+int main()
+{
+    auto* code = static_cast<std::uint8_t*>(
+        VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
+    if (code == nullptr)
+        return 1;
+    Trivial function = writeTrivialFunction(code);
+    Overlay::initHooking();
+    bool ok = runKit("mhook", function, &Overlay::MhookApi::attach);
+    ok = runKit("detours", function, &Overlay::DetoursApi::attach) && ok;
+    Overlay::deinitHooking();
+    return ok ? 0 : 1;
+}
