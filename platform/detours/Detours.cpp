@@ -82,16 +82,19 @@ bool inTransaction(const Transaction& state)
 
 Status prepareAttach(Transaction& state, PVOID* pointer, PVOID detour, Change& change)
 {
+    // Nothing to change, or nowhere to send its calls.
     if (pointer == nullptr || *pointer == nullptr || detour == nullptr)
         return Status::NullArgument;
     auto* target = static_cast<std::uint8_t*>(*pointer);
     for (const auto& hook : state.hooks)
     {
+        // Hooking our own jump would move it into a trampoline.
         if (hook.target == target)
             return Status::AlreadyHooked;
     }
     for (const auto& other : state.changes)
     {
+        // The same target twice in one batch.
         if (other.hooked.target == target)
             return Status::AlreadyHooked;
     }
@@ -100,6 +103,7 @@ Status prepareAttach(Transaction& state, PVOID* pointer, PVOID detour, Change& c
     if (status != Status::Ok)
         return status;
     auto* slot = reinterpret_cast<TrampolineSlot*>(NearAllocator::instance().allocate(target));
+    // No trampoline within rel32 reach of the target.
     if (slot == nullptr)
         return Status::NoNearMemory;
     status = buildTrampoline(target, available, patchSize, *slot, change.hooked.moved);
@@ -119,6 +123,7 @@ Status prepareAttach(Transaction& state, PVOID* pointer, PVOID detour, Change& c
 
 Status prepareDetach(Transaction& state, PVOID* pointer, PVOID detour, Change& change)
 {
+    // Nothing to change, or nowhere to send its calls.
     if (pointer == nullptr || *pointer == nullptr || detour == nullptr)
         return Status::NullArgument;
     for (const auto& hook : state.hooks)

@@ -56,16 +56,19 @@ struct PreparedHook
 
 Status prepareHook(MhookHookEntry& entry, const std::vector<PreparedHook>& batch, PreparedHook& prepared)
 {
+    // Nothing to hook, or nowhere to send its calls.
     if (entry.function == nullptr || *entry.function == nullptr || entry.replacement == nullptr)
         return Status::NullArgument;
     auto* target = static_cast<std::uint8_t*>(*entry.function);
     for (const auto& hook : kit().hooks)
     {
+        // Hooking our own jump would move it into a trampoline.
         if (hook.target == target)
             return Status::AlreadyHooked;
     }
     for (const auto& other : batch)
     {
+        // The same target twice in one batch.
         if (other.hooked.target == target)
             return Status::AlreadyHooked;
     }
@@ -74,6 +77,7 @@ Status prepareHook(MhookHookEntry& entry, const std::vector<PreparedHook>& batch
     if (status != Status::Ok)
         return status;
     auto* slot = reinterpret_cast<TrampolineSlot*>(NearAllocator::instance().allocate(target));
+    // No trampoline within rel32 reach of the target.
     if (slot == nullptr)
         return Status::NoNearMemory;
     prepared.hooked.target = target;

@@ -21,7 +21,7 @@ enum Flag : unsigned
     HasPrecision = 64,
 };
 
-struct Spec
+struct Options
 {
     unsigned flags = 0;
     unsigned width = 0;
@@ -83,30 +83,30 @@ public:
     bool full() const { return length_ >= numberLimit; }
 
     // Fills with zeros (when asked), adds the prefix and the sign, and writes it padded to the width.
-    void write(Output& out, const Spec& spec, bool negative, const char* prefix)
+    void write(Output& out, const Options& options, bool negative, const char* prefix)
     {
-        const bool signed_ = negative || (spec.flags & (Plus | Space)) != 0;
+        const bool signed_ = negative || (options.flags & (Plus | Space)) != 0;
         const std::size_t reserved = (signed_ ? 1 : 0) + std::strlen(prefix);
-        if ((spec.flags & ZeroFill) && !(spec.flags & Left))
+        if ((options.flags & ZeroFill) && !(options.flags & Left))
         {
-            while (length_ + reserved < spec.width && !full())
+            while (length_ + reserved < options.width && !full())
                 push('0');
         }
         for (std::size_t i = std::strlen(prefix); i-- > 0;)
             push(prefix[i]);
         if (negative)
             push('-');
-        else if (spec.flags & Plus)
+        else if (options.flags & Plus)
             push('+');
-        else if (spec.flags & Space)
+        else if (options.flags & Space)
             push(' ');
 
-        const std::size_t padding = spec.width > length_ ? spec.width - length_ : 0;
-        if (!(spec.flags & Left))
+        const std::size_t padding = options.width > length_ ? options.width - length_ : 0;
+        if (!(options.flags & Left))
             out.spaces(padding);
         for (std::size_t i = length_; i-- > 0;)
             out.put(chars_[i]);
-        if (spec.flags & Left)
+        if (options.flags & Left)
             out.spaces(padding);
     }
 
@@ -115,25 +115,25 @@ private:
     std::size_t length_ = 0;
 };
 
-void writeText(Output& out, const char* text, std::size_t length, const Spec& spec)
+void writeText(Output& out, const char* text, std::size_t length, const Options& options)
 {
-    const std::size_t padding = spec.width > length ? spec.width - length : 0;
-    if (!(spec.flags & Left))
+    const std::size_t padding = options.width > length ? options.width - length : 0;
+    if (!(options.flags & Left))
         out.spaces(padding);
     for (std::size_t i = 0; i < length; ++i)
         out.put(text[i]);
-    if (spec.flags & Left)
+    if (options.flags & Left)
         out.spaces(padding);
 }
 
-void writeInteger(Output& out, std::uint64_t magnitude, bool negative, unsigned base, Spec spec)
+void writeInteger(Output& out, std::uint64_t magnitude, bool negative, unsigned base, Options options)
 {
     // A precision says how many digits; it turns the filling with zeros off.
-    if (spec.flags & HasPrecision)
-        spec.flags &= ~ZeroFill;
+    if (options.flags & HasPrecision)
+        options.flags &= ~ZeroFill;
     Number number;
-    const char* digits = (spec.flags & Upper) ? "0123456789ABCDEF" : "0123456789abcdef";
-    if (magnitude != 0 || !(spec.flags & HasPrecision) || spec.precision != 0)
+    const char* digits = (options.flags & Upper) ? "0123456789ABCDEF" : "0123456789abcdef";
+    if (magnitude != 0 || !(options.flags & HasPrecision) || options.precision != 0)
     {
         std::uint64_t rest = magnitude;
         do
@@ -142,35 +142,35 @@ void writeInteger(Output& out, std::uint64_t magnitude, bool negative, unsigned 
             rest /= base;
         } while (rest != 0 && !number.full());
     }
-    while (number.length() < spec.precision && !number.full())
+    while (number.length() < options.precision && !number.full())
         number.push('0');
     const char* prefix = "";
-    if ((spec.flags & Alternate) && magnitude != 0)
+    if ((options.flags & Alternate) && magnitude != 0)
     {
         if (base == 16)
-            prefix = (spec.flags & Upper) ? "0X" : "0x";
+            prefix = (options.flags & Upper) ? "0X" : "0x";
         else if (base == 2)
             prefix = "0b";
         else if (base == 8)
             prefix = "0";
     }
-    number.write(out, spec, negative, prefix);
+    number.write(out, options, negative, prefix);
 }
 
-bool writeSpecial(Output& out, double value, Spec spec)
+bool writeNanOrInfinity(Output& out, double value, Options options)
 {
     const char* text = nullptr;
     if (std::isnan(value))
         text = "nan";
     else if (std::isinf(value))
-        text = value < 0 ? "-inf" : (spec.flags & Plus) ? "+inf" : "inf";
+        text = value < 0 ? "-inf" : (options.flags & Plus) ? "+inf" : "inf";
     if (text == nullptr)
         return false;
-    writeText(out, text, std::strlen(text), spec);
+    writeText(out, text, std::strlen(text), options);
     return true;
 }
 
-void writeExponent(Output& out, double value, Spec spec, bool significant, char letter);
+void writeExponent(Output& out, double value, Options options, bool significant, char letter);
 
 // Powers of ten up to 1e22 are exact doubles, and their reciprocals correctly rounded; pow is
 // not always either.
@@ -185,19 +185,19 @@ double powerOfTen(int exponent)
     return exponent < 0 ? 1 / power : power;
 }
 
-void writeFixed(Output& out, double value, Spec spec, char exponentLetter)
+void writeFixed(Output& out, double value, Options options, char exponentLetter)
 {
-    if (writeSpecial(out, value, spec))
+    if (writeNanOrInfinity(out, value, options))
         return;
     if (value > maxFixed || value < -maxFixed)
     {
-        writeExponent(out, value, spec, false, exponentLetter);
+        writeExponent(out, value, options, false, exponentLetter);
         return;
     }
     const bool negative = value < 0;
     if (negative)
         value = -value;
-    unsigned precision = (spec.flags & HasPrecision) ? spec.precision : 6;
+    unsigned precision = (options.flags & HasPrecision) ? options.precision : 6;
 
     Number number;
     for (; precision > maxFractionDigits; --precision)
@@ -236,17 +236,17 @@ void writeFixed(Output& out, double value, Spec spec, char exponentLetter)
         number.push(static_cast<char>('0' + whole % 10));
         whole /= 10;
     } while (whole != 0 && !number.full());
-    number.write(out, spec, negative, "");
+    number.write(out, options, negative, "");
 }
 
 // "e" form, or with significant set the "g" form: fixed for magnitudes from 0.0001 below 1,000,000.
-void writeExponent(Output& out, double value, Spec spec, bool significant, char letter)
+void writeExponent(Output& out, double value, Options options, bool significant, char letter)
 {
-    if (writeSpecial(out, value, spec))
+    if (writeNanOrInfinity(out, value, options))
         return;
     const bool negative = value < 0;
     const double magnitude = negative ? -value : value;
-    unsigned precision = (spec.flags & HasPrecision) ? spec.precision : 6;
+    unsigned precision = (options.flags & HasPrecision) ? options.precision : 6;
 
     int exponent = 0;
     double mantissa = magnitude;
@@ -272,9 +272,9 @@ void writeExponent(Output& out, double value, Spec spec, bool significant, char 
         if (magnitude == 0 || (magnitude >= 0.0001 && magnitude < 1000000))
         {
             const int decimals = static_cast<int>(digits) - 1 - exponent;
-            spec.precision = decimals > 0 ? static_cast<unsigned>(decimals) : 0;
-            spec.flags |= HasPrecision;
-            writeFixed(out, value, spec, letter);
+            options.precision = decimals > 0 ? static_cast<unsigned>(decimals) : 0;
+            options.flags |= HasPrecision;
+            writeFixed(out, value, options, letter);
             return;
         }
         precision = digits - 1;
@@ -303,20 +303,20 @@ void writeExponent(Output& out, double value, Spec spec, bool significant, char 
     while (count > 0)
         exponentText[exponentLength++] = reversed[--count];
 
-    Spec mantissaSpec = spec;
-    mantissaSpec.precision = precision;
-    mantissaSpec.flags |= HasPrecision;
+    Options mantissaOptions = options;
+    mantissaOptions.precision = precision;
+    mantissaOptions.flags |= HasPrecision;
     const std::size_t start = out.index();
-    if (spec.flags & Left)
-        mantissaSpec.width = 0;
+    if (options.flags & Left)
+        mantissaOptions.width = 0;
     else
-        mantissaSpec.width = spec.width > exponentLength ? static_cast<unsigned>(spec.width - exponentLength) : 0;
-    writeFixed(out, negative ? -mantissa : mantissa, mantissaSpec, letter);
+        mantissaOptions.width = options.width > exponentLength ? static_cast<unsigned>(options.width - exponentLength) : 0;
+    writeFixed(out, negative ? -mantissa : mantissa, mantissaOptions, letter);
     for (std::size_t i = 0; i < exponentLength; ++i)
         out.put(exponentText[i]);
     const std::size_t written = out.index() - start;
-    if ((spec.flags & Left) && written < spec.width)
-        out.spaces(spec.width - written);
+    if ((options.flags & Left) && written < options.width)
+        out.spaces(options.width - written);
 }
 
 unsigned readNumber(const char*& format)
@@ -352,16 +352,16 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
         }
         ++format;
 
-        Spec spec;
+        Options options;
         for (bool more = true; more;)
         {
             switch (*format)
             {
-            case '0': spec.flags |= ZeroFill; ++format; break;
-            case '-': spec.flags |= Left; ++format; break;
-            case '+': spec.flags |= Plus; ++format; break;
-            case ' ': spec.flags |= Space; ++format; break;
-            case '#': spec.flags |= Alternate; ++format; break;
+            case '0': options.flags |= ZeroFill; ++format; break;
+            case '-': options.flags |= Left; ++format; break;
+            case '+': options.flags |= Plus; ++format; break;
+            case ' ': options.flags |= Space; ++format; break;
+            case '#': options.flags |= Alternate; ++format; break;
             default: more = false; break;
             }
         }
@@ -369,27 +369,27 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
         {
             const int width = va_arg(arguments, int);
             if (width < 0)
-                spec.flags |= Left;
-            spec.width = width < 0 ? 0u - static_cast<unsigned>(width) : static_cast<unsigned>(width);
+                options.flags |= Left;
+            options.width = width < 0 ? 0u - static_cast<unsigned>(width) : static_cast<unsigned>(width);
             ++format;
         }
         else
         {
-            spec.width = readNumber(format);
+            options.width = readNumber(format);
         }
         if (*format == '.')
         {
-            spec.flags |= HasPrecision;
+            options.flags |= HasPrecision;
             ++format;
             if (*format == '*')
             {
                 const int precision = va_arg(arguments, int);
-                spec.precision = precision > 0 ? static_cast<unsigned>(precision) : 0;
+                options.precision = precision > 0 ? static_cast<unsigned>(precision) : 0;
                 ++format;
             }
             else
             {
-                spec.precision = readNumber(format);
+                options.precision = readNumber(format);
             }
         }
 
@@ -447,8 +447,8 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
             const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
                                                      : static_cast<std::uint64_t>(value);
             // A sign has no meaning in front of decimal digits of an alternate form.
-            spec.flags &= ~Alternate;
-            writeInteger(out, magnitude, negative, 10, spec);
+            options.flags &= ~Alternate;
+            writeInteger(out, magnitude, negative, 10, options);
             break;
         }
         case 'u':
@@ -468,26 +468,26 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
             }
             const unsigned base = conversion == 'u' ? 10 : conversion == 'o' ? 8 : conversion == 'b' ? 2 : 16;
             if (conversion == 'X')
-                spec.flags |= Upper;
+                options.flags |= Upper;
             if (base == 10)
-                spec.flags &= ~Alternate;
+                options.flags &= ~Alternate;
             // Only signed conversions carry a sign.
-            spec.flags &= ~(Plus | Space);
-            writeInteger(out, value, false, base, spec);
+            options.flags &= ~(Plus | Space);
+            writeInteger(out, value, false, base, options);
             break;
         }
         case 'p':
         {
             const auto value = reinterpret_cast<std::uintptr_t>(va_arg(arguments, void*));
-            spec.flags = (spec.flags & Left) | Upper | HasPrecision;
-            spec.precision = 2 * sizeof(void*);
-            writeInteger(out, value, false, 16, spec);
+            options.flags = (options.flags & Left) | Upper | HasPrecision;
+            options.precision = 2 * sizeof(void*);
+            writeInteger(out, value, false, 16, options);
             break;
         }
         case 'c':
         {
             const char c = static_cast<char>(va_arg(arguments, int));
-            writeText(out, &c, 1, spec);
+            writeText(out, &c, 1, options);
             break;
         }
         case 's':
@@ -497,23 +497,23 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
             if (text == nullptr)
                 text = "(null)";
             std::size_t textLength = 0;
-            const bool limited = (spec.flags & HasPrecision) != 0;
-            while (text[textLength] != '\0' && (!limited || textLength < spec.precision))
+            const bool limited = (options.flags & HasPrecision) != 0;
+            while (text[textLength] != '\0' && (!limited || textLength < options.precision))
                 ++textLength;
-            writeText(out, text, textLength, spec);
+            writeText(out, text, textLength, options);
             break;
         }
         case 'f':
         case 'F':
-            writeFixed(out, va_arg(arguments, double), spec, conversion == 'F' ? 'E' : 'e');
+            writeFixed(out, va_arg(arguments, double), options, conversion == 'F' ? 'E' : 'e');
             break;
         case 'e':
         case 'E':
-            writeExponent(out, va_arg(arguments, double), spec, false, conversion);
+            writeExponent(out, va_arg(arguments, double), options, false, conversion);
             break;
         case 'g':
         case 'G':
-            writeExponent(out, va_arg(arguments, double), spec, true, conversion == 'G' ? 'E' : 'e');
+            writeExponent(out, va_arg(arguments, double), options, true, conversion == 'G' ? 'E' : 'e');
             break;
         case '%':
             out.put('%');
