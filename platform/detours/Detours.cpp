@@ -1,6 +1,6 @@
 #include "platform/detours/Detours.h"
 
-#include "platform/hookcore/NearAllocator.h"
+#include "platform/hookcore/PrepareTrampoline.h"
 #include "platform/hookcore/ThreadSuspender.h"
 #include "platform/hookcore/Trampoline.h"
 #include "platform/hookcore/WritableCode.h"
@@ -98,15 +98,8 @@ Status prepareAttach(Transaction& state, PVOID* pointer, PVOID detour, Change& c
         if (other.hooked.target == target)
             return Status::AlreadyHooked;
     }
-    std::size_t available = 0;
-    Status status = checkExecutable(target, available);
-    if (status != Status::Ok)
-        return status;
-    auto* slot = reinterpret_cast<TrampolineSlot*>(NearAllocator::instance().allocate(target));
-    // No trampoline within rel32 reach of the target.
-    if (slot == nullptr)
-        return Status::NoNearMemory;
-    status = buildTrampoline(target, available, patchSize, *slot, change.hooked.moved);
+    TrampolineSlot* slot = nullptr;
+    const Status status = prepareTrampoline(target, patchSize, slot, change.hooked.moved);
     if (status != Status::Ok)
         return status;
     slot->relay = makeAbsoluteJump(detour);

@@ -1,6 +1,6 @@
 #include "platform/mhook/Mhook.h"
 
-#include "platform/hookcore/NearAllocator.h"
+#include "platform/hookcore/PrepareTrampoline.h"
 #include "platform/hookcore/ThreadSuspender.h"
 #include "platform/hookcore/Trampoline.h"
 #include "platform/hookcore/WritableCode.h"
@@ -72,23 +72,37 @@ Status prepareHook(MhookHookEntry& entry, const std::vector<PreparedHook>& batch
         if (other.hooked.target == target)
             return Status::AlreadyHooked;
     }
-    std::size_t available = 0;
-    Status status = checkExecutable(target, available);
+    TrampolineSlot* slot = nullptr;
+    const Status status = prepareTrampoline(target, patchSize, slot, prepared.hooked.moved);
     if (status != Status::Ok)
         return status;
-    auto* slot = reinterpret_cast<TrampolineSlot*>(NearAllocator::instance().allocate(target));
-    // No trampoline within rel32 reach of the target.
-    if (slot == nullptr)
-        return Status::NoNearMemory;
     prepared.hooked.target = target;
     prepared.hooked.slot = slot;
-    status = buildTrampoline(target, available, patchSize, *slot, prepared.hooked.moved);
-    if (status != Status::Ok)
-        return status;
     FlushInstructionCache(GetCurrentProcess(), slot, sizeof *slot);
     prepared.hooked.patch = makeAbsoluteJump(entry.replacement);
     prepared.writable.emplace(target, patchSize);
     return prepared.writable->status();
+}
+
+// Holds the other threads still while patch runs on each of the batch, then gives the code its
+// protection back; false, having said why, when the threads could not be listed.
+template <typename Prepared, typename Patch>
+bool patchSuspended(std::vector<Prepared>& batch, ThreadSuspender& threads, const char* failure, Patch patch)
+{
+    if (threads.status() != Status::Ok)
+    {
+        report(failure, statusText(threads.status()));
+        return false;
+    }
+    threads.suspend();
+    for (auto& prepared : batch)
+        patch(prepared);
+    threads.resume();
+
+    // Protection comes back in the reverse order it was changed: targets may share a page.
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+        it->writable.reset();
+    return true;
 }
 
 } // namespace
@@ -120,27 +134,19 @@ extern "C" int Mhook_SetHookEx(MhookHookEntry* entries, int count)
     if (batch.empty())
         return 0;
 
-    ThreadSuspender threads;
-    if (threads.status() != Status::Ok)
-    {
-        report("mhooks: Mhook_SetHookEx: nothing hooked: %s", statusText(threads.status()));
-        return 0;
-    }
+    // Reserved first: nothing may allocate while the other threads are suspended.
     state.hooks.reserve(state.hooks.size() + batch.size());
-    threads.suspend();
-    for (auto& prepared : batch)
-    {
-        Hooked& hooked = prepared.hooked;
-        // The trampoline is published before the jump exists, so a replacement never sees the target.
-        *prepared.entry->function = hooked.slot->code;
-        std::memcpy(hooked.target, &hooked.patch, patchSize);
-        threads.moveOutOf(hooked.target, hooked.moved, hooked.slot->code);
-    }
-    threads.resume();
-
-    // Protection comes back in the reverse order it was changed: targets may share a page.
-    for (auto it = batch.rbegin(); it != batch.rend(); ++it)
-        it->writable.reset();
+    ThreadSuspender threads;
+    const bool patched = patchSuspended(batch, threads, "mhooks: Mhook_SetHookEx: nothing hooked: %s",
+        [&threads](PreparedHook& prepared) {
+            Hooked& hooked = prepared.hooked;
+            // The trampoline is published before the jump exists, so a replacement never sees the target.
+            *prepared.entry->function = hooked.slot->code;
+            std::memcpy(hooked.target, &hooked.patch, patchSize);
+            threads.moveOutOf(hooked.target, hooked.moved, hooked.slot->code);
+        });
+    if (!patched)
+        return 0;
     for (auto& prepared : batch)
     {
         state.hooks.push_back(prepared.hooked);
@@ -212,24 +218,17 @@ extern "C" int Mhook_UnhookEx(MhookUnhookEntry* entries, int count)
         return 0;
 
     ThreadSuspender threads;
-    if (threads.status() != Status::Ok)
-    {
-        report("mhooks: Mhook_UnhookEx: nothing unhooked: %s", statusText(threads.status()));
+    const bool patched = patchSuspended(batch, threads, "mhooks: Mhook_UnhookEx: nothing unhooked: %s",
+        [&state](PreparedUnhook& prepared) {
+            const Hooked& hooked = state.hooks[prepared.index];
+            // The original bytes come back before the variable does, so no replacement calls itself.
+            std::memcpy(hooked.target, hooked.moved.original, patchSize);
+            *prepared.entry->function = hooked.target;
+        });
+    if (!patched)
         return 0;
-    }
-    threads.suspend();
-    for (auto& prepared : batch)
-    {
-        const Hooked& hooked = state.hooks[prepared.index];
-        // The original bytes come back before the variable does, so no replacement calls itself.
-        std::memcpy(hooked.target, hooked.moved.original, patchSize);
-        *prepared.entry->function = hooked.target;
-    }
-    threads.resume();
 
     std::vector<bool> removed(state.hooks.size(), false);
-    for (auto it = batch.rbegin(); it != batch.rend(); ++it)
-        it->writable.reset();
     for (auto& prepared : batch)
     {
         prepared.entry->unhooked = 1;
