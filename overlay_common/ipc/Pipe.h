@@ -23,18 +23,10 @@ public:
     void close() override;
     void flush() override {}
 
-    std::uint32_t read(std::uint8_t* buffer, std::uint32_t length)
-    {
-        return PipeBase::read(buffer, length);
-    }
-    std::uint32_t readAll(std::uint8_t* buffer, std::uint32_t length)
-    {
-        return PipeBase::readAll(buffer, length);
-    }
-    void write(const std::uint8_t* buffer, std::uint32_t length)
-    {
-        PipeBase::write(buffer, length);
-    }
+    // TVirtualTransport calls these on the most derived class: PipeBase's, not TTransport's.
+    using PipeBase::read;
+    using PipeBase::readAll;
+    using PipeBase::write;
     std::uint32_t writeEnd() override { return PipeBase::writeEnd(); }
 
 private:
