@@ -1,5 +1,6 @@
 #include "tests/ipc/test_host/HostProcess.h"
 
+#include "tests/ipc/test_host/Hex.h"
 #include "text/TextConversion.h"
 
 #include <stdexcept>
@@ -15,18 +16,6 @@ std::wstring hostPath()
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     std::wstring self(path.data(), length);
     return self.substr(0, self.find_last_of(L"\\/") + 1) + L"..\\test_host\\ipc_test_host.exe";
-}
-
-std::string toHex(const std::uint8_t* bytes, std::size_t length)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i)
-    {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 0xF];
-    }
-    return text;
 }
 } // namespace
 

@@ -10,6 +10,8 @@
 //   unmap NAME
 //   exit CODE             end at once, releasing nothing (held mutexes are abandoned)
 // Failures reply "error <Windows code>" or "error <what>".
+#include "tests/ipc/test_host/Hex.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -21,6 +23,8 @@
 
 namespace
 {
+using Overlay::Ipc::TestHost::toHex;
+
 struct Mapping
 {
     HANDLE handle;
@@ -31,18 +35,6 @@ std::map<std::string, HANDLE> mutexes;
 std::map<std::string, Mapping> mappings;
 
 std::string failure() { return "error " + std::to_string(GetLastError()); }
-
-std::string toHex(const std::uint8_t* bytes, std::size_t length)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i)
-    {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 0xF];
-    }
-    return text;
-}
 
 std::string waitFor(const std::string& name, DWORD timeout)
 {
