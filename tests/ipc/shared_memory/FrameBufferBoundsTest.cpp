@@ -13,9 +13,8 @@ namespace Overlay::Ipc
 namespace
 {
 using TestHost::FrameSpec;
+using TestHost::pageCapacity;
 using TestHost::WindowSpec;
-
-constexpr std::uint32_t pageCapacity = 1008; // 0x8040 + 1008 × 4 = 36,864 = 9 pages
 
 TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
 {
@@ -43,13 +42,8 @@ TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
 
     TestHost::HostProcess host;
     WindowSpec window;
-    FrameSpec frame{};
-    frame.capacity = pageCapacity;
-    frame.width = 1;
-    frame.height = 1;
-    window.frameBufferId = frame.id;
-    TestHost::createFrameBuffer(host, frame, window);
-    TestHost::createWindow(host, window);
+    FrameSpec frame = TestHost::pageFrame(1, 1);
+    TestHost::createBlocks(host, frame, window);
     SharedWindow shared(window.windowId);
     const std::string name = idToName(frame.id);
     const std::string mutex = idToName(window.mutexId);

@@ -45,6 +45,22 @@ void createFrameBuffer(HostProcess& host, const FrameSpec& frame, const WindowSp
     host.must("unlock " + mutex);
 }
 
+FrameSpec pageFrame(std::uint32_t width, std::uint32_t height)
+{
+    FrameSpec frame{};
+    frame.capacity = pageCapacity;
+    frame.width = width;
+    frame.height = height;
+    return frame;
+}
+
+void createBlocks(HostProcess& host, const FrameSpec& frame, WindowSpec& window)
+{
+    window.frameBufferId = frame.id;
+    createFrameBuffer(host, frame, window);
+    createWindow(host, window);
+}
+
 void nameFrameBuffer(HostProcess& host, const WindowSpec& window, const Id128& frameBufferId)
 {
     const std::string mutex = idToName(window.mutexId);

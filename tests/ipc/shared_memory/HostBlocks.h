@@ -11,6 +11,9 @@
 
 namespace Overlay::Ipc::TestHost
 {
+// 0x8040 + 1008 × 4 = 36,864 bytes: nine whole pages, so the mapping ends on a page boundary.
+constexpr std::uint32_t pageCapacity = 1008;
+
 struct HeaderFields
 {
     std::uint32_t size;
@@ -50,6 +53,10 @@ struct FrameSpec
 void writeHeader(HostProcess& host, const std::string& mapping, const HeaderFields& fields);
 void createWindow(HostProcess& host, const WindowSpec& window);
 void createFrameBuffer(HostProcess& host, const FrameSpec& frame, const WindowSpec& window);
+// A frame buffer of pageCapacity pixels holding a width × height picture.
+FrameSpec pageFrame(std::uint32_t width, std::uint32_t height);
+// Names the frame buffer in the window, then creates the frame buffer and the window.
+void createBlocks(HostProcess& host, const FrameSpec& frame, WindowSpec& window);
 // Points the window at another frame buffer, under its mutex.
 void nameFrameBuffer(HostProcess& host, const WindowSpec& window, const Id128& frameBufferId);
 } // namespace Overlay::Ipc::TestHost

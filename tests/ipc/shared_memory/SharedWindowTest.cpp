@@ -13,10 +13,8 @@ namespace Overlay::Ipc
 namespace
 {
 using TestHost::FrameSpec;
+using TestHost::pageCapacity;
 using TestHost::WindowSpec;
-
-// 0x8040 + 1008 × 4 = 36,864 bytes: nine whole pages, so the mapping ends on a page boundary.
-constexpr std::uint32_t pageCapacity = 1008;
 
 std::uint32_t pixelAt(const FrameBuffer& frame, std::uint32_t x, std::uint32_t y)
 {
@@ -43,13 +41,8 @@ TEST(SharedWindow, OpensTheHostsBlocksAndReadsThemUnderTheMutex)
 {
     TestHost::HostProcess host;
     WindowSpec window;
-    FrameSpec frame{};
-    frame.capacity = pageCapacity;
-    frame.width = 28;
-    frame.height = 36;
-    window.frameBufferId = frame.id;
-    TestHost::createFrameBuffer(host, frame, window);
-    TestHost::createWindow(host, window);
+    FrameSpec frame = TestHost::pageFrame(28, 36);
+    TestHost::createBlocks(host, frame, window);
 
     SharedWindow shared(window.windowId);
     EXPECT_EQ(window.windowId, shared.id());
@@ -124,14 +117,9 @@ TEST(SharedWindow, RefusesBadHeadersWithTheFirstCheckThatFails)
     {
         TestHost::HostProcess host;
         WindowSpec window;
-        FrameSpec frame{};
-        frame.capacity = pageCapacity;
-        frame.width = 28;
-        frame.height = 36;
+        FrameSpec frame = TestHost::pageFrame(28, 36);
         c.spoil(window, frame);
-        window.frameBufferId = frame.id;
-        TestHost::createFrameBuffer(host, frame, window);
-        TestHost::createWindow(host, window);
+        TestHost::createBlocks(host, frame, window);
         EXPECT_EQ(c.refusal, refusal([&] { SharedWindow shared(window.windowId); })) << c.what;
     }
 }
@@ -140,13 +128,8 @@ TEST(SharedWindow, KeepsTheOpenFrameBufferUntilTheNamedOneExists)
 {
     TestHost::HostProcess host;
     WindowSpec window;
-    FrameSpec first{};
-    first.capacity = pageCapacity;
-    first.width = 4;
-    first.height = 2;
-    window.frameBufferId = first.id;
-    TestHost::createFrameBuffer(host, first, window);
-    TestHost::createWindow(host, window);
+    FrameSpec first = TestHost::pageFrame(4, 2);
+    TestHost::createBlocks(host, first, window);
     SharedWindow shared(window.windowId);
 
     FrameSpec second = first;
