@@ -1,6 +1,7 @@
 #include "hudlink/impl/rendering/RenderOverlay.h"
 #include "hudlink/impl/rendering/d3d/d3d9/RendererD3D9.h"
 #include "overlay_common/ipc/SharedOverlay.h"
+#include "tests/hudlink/rendering/d3d9/D3D9DeviceSuite.h"
 #include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
 #include "tests/hudlink/rendering/support/HostWindow.h"
 
@@ -50,15 +51,8 @@ std::string compareFrame(const Pixels& frame, const RectI& placement, const std:
 }
 
 // The overlay drawn through the Direct3D 9 renderer over a host window played by the test.
-class RenderOverlayD3D9Test : public ::testing::Test {
+class RenderOverlayD3D9Test : public RenderingTest::D3D9DeviceSuite<RenderOverlayD3D9Test, targetWidth, targetHeight> {
 protected:
-    static void SetUpTestSuite() { target = new D3D9TestDevice(D3D9TestDevice::Kind::Plain, targetWidth, targetHeight); }
-    static void TearDownTestSuite()
-    {
-        delete target;
-        target = nullptr;
-    }
-
     void SetUp() override
     {
         shared = std::make_shared<Overlay::Ipc::SharedOverlay>();
@@ -74,15 +68,12 @@ protected:
         return target->readBack();
     }
 
-    static D3D9TestDevice* target;
     // Past the right edge of the target: the picture is cut there.
     const RectI placement{30, 20, 50, 30};
     HostWindow host{placement};
     std::shared_ptr<Overlay::Ipc::SharedOverlay> shared;
     std::unique_ptr<RenderOverlay> overlay;
 };
-
-D3D9TestDevice* RenderOverlayD3D9Test::target = nullptr;
 
 TEST_F(RenderOverlayD3D9Test, PictureIsCopiedOnlyWhenTheHostMarksItChanged)
 {

@@ -1,4 +1,5 @@
 #include "hudlink/impl/rendering/d3d/d3d9/RendererD3D9.h"
+#include "tests/hudlink/rendering/d3d9/D3D9DeviceSuite.h"
 #include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -133,15 +134,8 @@ private:
     ComPtr<IDirect3DVertexBuffer9> vertices_;
 };
 
-class RendererD3D9StateTest : public ::testing::Test {
+class RendererD3D9StateTest : public RenderingTest::D3D9DeviceSuite<RendererD3D9StateTest, targetWidth, targetHeight> {
 protected:
-    static void SetUpTestSuite() { target = new D3D9TestDevice(D3D9TestDevice::Kind::Plain, targetWidth, targetHeight); }
-    static void TearDownTestSuite()
-    {
-        delete target;
-        target = nullptr;
-    }
-
     void SetUp() override
     {
         renderer = std::make_unique<RendererD3D9>(device());
@@ -150,8 +144,6 @@ protected:
         const std::vector<std::uint32_t> pixels(64, 0xC0FFFF00u);
         picture->copyFromMemory(pixels.data(), 8 * 4, nullptr);
     }
-
-    IDirect3DDevice9* device() const { return target->device(); }
 
     void overlayFrame()
     {
@@ -162,13 +154,10 @@ protected:
         renderer->endDraw();
     }
 
-    static D3D9TestDevice* target;
     std::unique_ptr<RendererD3D9> renderer;
     std::unique_ptr<GameScene> game;
     std::shared_ptr<Bitmap> picture;
 };
-
-D3D9TestDevice* RendererD3D9StateTest::target = nullptr;
 
 TEST_F(RendererD3D9StateTest, GameDrawsTheSamePixelsAfterTheOverlayAsWithout)
 {

@@ -1,5 +1,6 @@
 #include "hudlink/impl/rendering/d3d/d3d9/BitmapD3D9.h"
 #include "hudlink/impl/rendering/d3d/d3d9/RendererD3D9.h"
+#include "tests/hudlink/rendering/d3d9/D3D9DeviceSuite.h"
 #include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -58,19 +59,9 @@ public:
     SizeU getSize() const override { return {1, 1}; }
 };
 
-// One plain device for every test of the suite: making one costs a third of a second.
-class RendererD3D9Test : public ::testing::Test {
+class RendererD3D9Test : public RenderingTest::D3D9DeviceSuite<RendererD3D9Test, targetWidth, targetHeight> {
 protected:
-    static void SetUpTestSuite() { target = new D3D9TestDevice(D3D9TestDevice::Kind::Plain, targetWidth, targetHeight); }
-    static void TearDownTestSuite()
-    {
-        delete target;
-        target = nullptr;
-    }
-
     void SetUp() override { renderer = std::make_unique<RendererD3D9>(target->device()); }
-
-    IDirect3DDevice9* device() const { return target->device(); }
 
     std::shared_ptr<Bitmap> makeBitmap(UINT width, UINT height, const std::vector<std::uint32_t>& pixels)
     {
@@ -92,11 +83,8 @@ protected:
         renderer->endDraw();
     }
 
-    static D3D9TestDevice* target;
     std::unique_ptr<RendererD3D9> renderer;
 };
-
-D3D9TestDevice* RendererD3D9Test::target = nullptr;
 
 TEST_F(RendererD3D9Test, DimmingKeepsFourTenthsOfEveryChannel)
 {
