@@ -183,6 +183,34 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+struct Medians {
+    double ours;
+    double raw;
+};
+
+// The host has one instance: the two clients take turns, a block each, so that drifts of the
+// machine fall on both alike. The first block warms up.
+template <typename Ours, typename Raw>
+Medians takeTurns(Overlay::Ipc::HostConnection& connection, const std::string& name, int perBlock, Ours ours,
+    Raw raw)
+{
+    std::vector<double> oursTimes;
+    std::vector<double> rawTimes;
+    for (int block = 0; block <= blocks; ++block) {
+        connection.client().open();
+        const double a = microsecondsPerOperation(perBlock, ours);
+        connection.client().close();
+        HANDLE pipe = openRaw(Overlay::Ipc::pipePath(name));
+        const double b = microsecondsPerOperation(perBlock, [&] { raw(pipe); });
+        ::CloseHandle(pipe);
+        if (block > 0) {
+            oursTimes.push_back(a);
+            rawTimes.push_back(b);
+        }
+    }
+    return {median(oursTimes), median(rawTimes)};
+}
+
 std::string uniqueName(const char* what)
 {
     return std::string("hudlink_bench_") + what + "_" + std::to_string(::GetCurrentProcessId());
@@ -205,30 +233,14 @@ int main()
             Overlay::Ipc::HostConnection connection(name);
             connection.client().pipe().setConnectTimeout(5000);
             auto& service = connection.host();
-            // The host has one instance: the two clients take turns, a block each, so that
-            // drifts of the machine fall on both alike.
-            std::vector<double> ours;
-            std::vector<double> theirs;
             std::vector<char> answer(reply.size());
-            for (int block = 0; block <= blocks; ++block) {
-                connection.client().open();
-                const double a = microsecondsPerOperation(roundTripsPerBlock, [&] { service.ping(); });
-                connection.client().close();
-                HANDLE raw = openRaw(Overlay::Ipc::pipePath(name));
-                const double b = microsecondsPerOperation(roundTripsPerBlock, [&] {
+            const Medians m = takeTurns(connection, name, roundTripsPerBlock, [&] { service.ping(); },
+                [&](HANDLE raw) {
                     writeAll(raw, request);
                     readExactly(raw, answer.data(), static_cast<DWORD>(answer.size()));
                 });
-                ::CloseHandle(raw);
-                if (block > 0) { // the first block warms up
-                    ours.push_back(a);
-                    theirs.push_back(b);
-                }
-            }
-            const double a = median(ours);
-            const double b = median(theirs);
             std::printf("%-34s %9.1f us\n%-34s %9.1f us\nratio %.2f (goal at most 1.3)\n\n",
-                "ping through HostConnection", a, "raw pipe round trip", b, a / b);
+                "ping through HostConnection", m.ours, "raw pipe round trip", m.raw, m.ours / m.raw);
         }
         {
             const std::string name = uniqueName("key");
@@ -237,24 +249,10 @@ int main()
             connection.client().pipe().setConnectTimeout(5000);
             auto& service = connection.host();
             const auto event = sampleKey();
-            std::vector<double> ours;
-            std::vector<double> theirs;
-            for (int block = 0; block <= blocks; ++block) {
-                connection.client().open();
-                const double a = microsecondsPerOperation(writesPerBlock, [&] { service.onKeyEvent(event); });
-                connection.client().close();
-                HANDLE raw = openRaw(Overlay::Ipc::pipePath(name));
-                const double b = microsecondsPerOperation(writesPerBlock, [&] { writeAll(raw, key); });
-                ::CloseHandle(raw);
-                if (block > 0) {
-                    ours.push_back(a);
-                    theirs.push_back(b);
-                }
-            }
-            const double a = median(ours);
-            const double b = median(theirs);
+            const Medians m = takeTurns(connection, name, writesPerBlock, [&] { service.onKeyEvent(event); },
+                [&](HANDLE raw) { writeAll(raw, key); });
             std::printf("%-34s %9.1f us\n%-34s %9.1f us\nratio %.2f (goal at most 1.2)\n",
-                "oneway onKeyEvent", a, "raw pipe write", b, a / b);
+                "oneway onKeyEvent", m.ours, "raw pipe write", m.raw, m.ours / m.raw);
         }
         return 0;
     } catch (const std::exception& e) {
