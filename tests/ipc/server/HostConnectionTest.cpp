@@ -1,20 +1,17 @@
 // The host connection against the sample host, a second process on Thrift's own pipe transport.
 
-#include "log/Core.h"
-#include "log/Log.h"
 #include "overlay_common/ipc/HostConnection.h"
 #include "overlay_common/ipc/Pipe.h"
 #include "overlay_common/ipc/Server.h"
 #include "overlay_common/ipc/stub/OverlayClient.h"
 #include "overlay_common/ipc/stub/OverlayHost.h"
 #include "tests/ipc/server/SampleHostProcess.h"
-#include "tests/log/RecordingSink.h"
+#include "tests/ipc/server/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <thrift/transport/TTransportException.h>
 
-#include <atomic>
 #include <sstream>
 
 namespace Overlay::Ipc {
@@ -22,12 +19,7 @@ namespace {
 
 using apache::thrift::transport::TTransportException;
 using ServerTests::SampleHostProcess;
-
-std::string uniqueName(const char* prefix)
-{
-    static std::atomic<int> counter{0};
-    return prefix + std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(++counter);
-}
+using ServerTests::uniqueName;
 
 template <typename T>
 std::string text(const char* method, const T& value)
@@ -53,16 +45,9 @@ Stub::ClientInfo sampleClientInfo(const std::string& pipeName)
     return info;
 }
 
-class HostConnectionTest : public testing::Test {
+class HostConnectionTest : public ServerTests::LoggedTest {
 protected:
-    void SetUp() override
-    {
-        core = Log::Core::initialize(Log::Core::modeSynchronous);
-        sink = std::make_shared<RecordingSink>();
-        core->rootLogger()->addSink(sink);
-        logger = Log::Logger::create("host", nullptr, 0);
-    }
-    void TearDown() override { Log::Core::shutdown(); }
+    HostConnectionTest() : LoggedTest("host") {}
 
     // As the overlay client sets them.
     std::unique_ptr<HostConnection> connect(const std::string& name)
@@ -75,10 +60,6 @@ protected:
         connection->client().open();
         return connection;
     }
-
-    std::shared_ptr<Log::Core> core;
-    std::shared_ptr<RecordingSink> sink;
-    std::shared_ptr<Log::Logger> logger;
 };
 
 TEST_F(HostConnectionTest, RegisterClientCarriesEveryClientInfoFieldAndReturnsTheHostInfo)

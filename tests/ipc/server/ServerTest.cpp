@@ -1,7 +1,5 @@
 // The library's service server on a real pipe, driven by a host-side client of this process.
 
-#include "log/Core.h"
-#include "log/Log.h"
 #include "overlay_common/ipc/CompactProtocol.h"
 #include "overlay_common/ipc/Pipe.h"
 #include "overlay_common/ipc/PipePath.h"
@@ -9,7 +7,7 @@
 #include "overlay_common/ipc/Server.h"
 #include "overlay_common/ipc/ServerListener.h"
 #include "overlay_common/ipc/stub/OverlayClient.h"
-#include "tests/log/RecordingSink.h"
+#include "tests/ipc/server/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +23,8 @@ namespace Overlay::Ipc {
 namespace {
 
 using apache::thrift::transport::TTransportException;
+using ServerTests::uniqueName;
 using namespace std::chrono_literals;
-
-std::string uniqueName()
-{
-    static std::atomic<int> counter{0};
-    return "hudlink_server_test_" + std::to_string(::GetCurrentProcessId()) + "_"
-        + std::to_string(++counter);
-}
 
 class Handler : public Stub::OverlayClientIf {
 public:
@@ -78,16 +70,9 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return true;
 }
 
-class ServerTest : public testing::Test {
+class ServerTest : public ServerTests::LoggedTest {
 protected:
-    void SetUp() override
-    {
-        core = Log::Core::initialize(Log::Core::modeSynchronous);
-        sink = std::make_shared<RecordingSink>();
-        core->rootLogger()->addSink(sink);
-        logger = Log::Logger::create("server", nullptr, 0);
-    }
-    void TearDown() override { Log::Core::shutdown(); }
+    ServerTest() : LoggedTest("server") {}
 
     std::unique_ptr<Server> makeServer(const std::string& name,
         std::shared_ptr<SecurityAttributes> security = nullptr)
@@ -106,16 +91,13 @@ protected:
         return false;
     }
 
-    std::shared_ptr<Log::Core> core;
-    std::shared_ptr<RecordingSink> sink;
-    std::shared_ptr<Log::Logger> logger;
     std::shared_ptr<Handler> handler = std::make_shared<Handler>();
     std::shared_ptr<Listener> listener = std::make_shared<Listener>();
 };
 
 TEST_F(ServerTest, EachHostConnectionGivesOneConnectAndOneDisconnect)
 {
-    const std::string name = uniqueName();
+    const std::string name = uniqueName("hudlink_server_test_");
     auto server = makeServer(name);
     server->start();
     for (int host = 1; host <= 2; ++host) {
@@ -135,7 +117,7 @@ TEST_F(ServerTest, EachHostConnectionGivesOneConnectAndOneDisconnect)
 
 TEST_F(ServerTest, ServesTheCurrentUserThroughThePipesSecurityAttributes)
 {
-    const std::string name = uniqueName();
+    const std::string name = uniqueName("hudlink_server_test_");
     auto server = makeServer(name, makeSecurityAttributes());
     server->start();
     EXPECT_TRUE(HostSide(name).client.ping());
@@ -143,7 +125,7 @@ TEST_F(ServerTest, ServesTheCurrentUserThroughThePipesSecurityAttributes)
 
 TEST_F(ServerTest, StopEndsTheServeTaskAndASecondStopIsReadyAtOnce)
 {
-    auto server = makeServer(uniqueName());
+    auto server = makeServer(uniqueName("hudlink_server_test_"));
     server->start();
     EXPECT_TRUE(logged(L"Ipc server was successfully started"));
     auto task = server->stop();
@@ -156,7 +138,7 @@ TEST_F(ServerTest, StopEndsTheServeTaskAndASecondStopIsReadyAtOnce)
 
 TEST_F(ServerTest, StartWhileRunningChangesNothingAndAStoppedServerStartsAgain)
 {
-    const std::string name = uniqueName();
+    const std::string name = uniqueName("hudlink_server_test_");
     auto server = makeServer(name);
     server->start();
     server->start();
@@ -169,7 +151,7 @@ TEST_F(ServerTest, StartWhileRunningChangesNothingAndAStoppedServerStartsAgain)
 
 TEST_F(ServerTest, StopWhileAHostIsConnectedEndsTheConnectionAndTheTaskWithinThreeSeconds)
 {
-    const std::string name = uniqueName();
+    const std::string name = uniqueName("hudlink_server_test_");
     auto server = makeServer(name);
     server->start();
     HostSide side(name);
@@ -184,7 +166,7 @@ TEST_F(ServerTest, StopWhileAHostIsConnectedEndsTheConnectionAndTheTaskWithinThr
 
 TEST_F(ServerTest, StartOnANameInUseFailsAndLogsThePipeError)
 {
-    const std::string name = uniqueName();
+    const std::string name = uniqueName("hudlink_server_test_");
     auto first = makeServer(name);
     first->start();
     auto second = makeServer(name);
@@ -202,7 +184,7 @@ TEST_F(ServerTest, StartOnANameInUseFailsAndLogsThePipeError)
 
 TEST_F(ServerTest, DestroyingARunningServerWithAHostConnectedReturns)
 {
-    const std::string name = uniqueName();
+    const std::string name = uniqueName("hudlink_server_test_");
     auto server = makeServer(name);
     server->start();
     HostSide side(name);
@@ -213,7 +195,7 @@ TEST_F(ServerTest, DestroyingARunningServerWithAHostConnectedReturns)
 
 TEST_F(ServerTest, AListenerThatIsGoneIsSkipped)
 {
-    const std::string name = uniqueName();
+    const std::string name = uniqueName("hudlink_server_test_");
     auto server = makeServer(name);
     listener.reset();
     server->start();

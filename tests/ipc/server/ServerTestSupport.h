@@ -1,0 +1,48 @@
+#pragma once
+// Helpers of the server tests: pipe names of their own and a fresh log core for each test.
+
+#include "log/Core.h"
+#include "log/Log.h"
+#include "tests/log/RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace Overlay::Ipc::ServerTests {
+
+// A pipe name no other test (of this or another process) uses.
+inline std::string uniqueName(const char* prefix)
+{
+    static std::atomic<int> counter{0};
+    return prefix + std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(++counter);
+}
+
+// Each test gets a fresh synchronous core with a recording sink on the root logger, and a logger
+// of the given name to hand to the code under test.
+class LoggedTest : public testing::Test {
+protected:
+    explicit LoggedTest(const char* loggerName) : m_loggerName(loggerName) {}
+
+    void SetUp() override
+    {
+        core = Log::Core::initialize(Log::Core::modeSynchronous);
+        sink = std::make_shared<RecordingSink>();
+        core->rootLogger()->addSink(sink);
+        logger = Log::Logger::create(m_loggerName, nullptr, 0);
+    }
+    void TearDown() override { Log::Core::shutdown(); }
+
+    std::shared_ptr<Log::Core> core;
+    std::shared_ptr<RecordingSink> sink;
+    std::shared_ptr<Log::Logger> logger;
+
+private:
+    const char* m_loggerName;
+};
+
+} // namespace Overlay::Ipc::ServerTests
