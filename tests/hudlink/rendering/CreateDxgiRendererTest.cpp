@@ -2,6 +2,7 @@
 #include "hudlink/impl/rendering/d2d/RendererD2D.h"
 #include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
 
+#include "tests/hudlink/rendering/support/D3D11DeviceSuite.h"
 #include "tests/hudlink/rendering/support/D3D11TestDevice.h"
 #include "tests/hudlink/rendering/support/WrappedSwapChain.h"
 
@@ -14,18 +15,7 @@ using Overlay::Rendering::createDxgiRenderer;
 using Overlay::Rendering::RendererD2D;
 using Overlay::Rendering::RendererD3D11;
 
-class CreateDxgiRendererTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { device = new D3D11TestDevice(32, 32); }
-    static void TearDownTestSuite()
-    {
-        delete device;
-        device = nullptr;
-    }
-    static D3D11TestDevice* device;
-};
-
-D3D11TestDevice* CreateDxgiRendererTest::device = nullptr;
+class CreateDxgiRendererTest : public D3D11DeviceSuite<CreateDxgiRendererTest, 32, 32> {};
 
 TEST_F(CreateDxgiRendererTest, SwapChainGetsADirect2DRenderer)
 {

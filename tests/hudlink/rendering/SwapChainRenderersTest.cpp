@@ -2,6 +2,7 @@
 #include "hudlink/impl/rendering/d2d/RendererD2D.h"
 #include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
 
+#include "tests/hudlink/rendering/support/D3D11DeviceSuite.h"
 #include "tests/hudlink/rendering/support/D3D11TestDevice.h"
 #include "tests/hudlink/rendering/support/Pixels.h"
 
@@ -70,16 +71,9 @@ void drawFrame(Renderer& renderer, const RectI& surface, Bitmap* bitmap, const R
     renderer.endDraw();
 }
 
-class SwapChainRendererTest : public ::testing::TestWithParam<RendererKind> {
+class SwapChainRendererTest
+    : public D3D11DeviceSuite<SwapChainRendererTest, 64, 48, ::testing::TestWithParam<RendererKind>> {
 protected:
-    // Device creation is the slow part under Wine: one for all tests of this program.
-    static void SetUpTestSuite() { device = new D3D11TestDevice(64, 48); }
-    static void TearDownTestSuite()
-    {
-        delete device;
-        device = nullptr;
-    }
-
     void SetUp() override
     {
         device->clear(gameColour);
@@ -117,11 +111,8 @@ protected:
         EXPECT_EQ(0, wrong) << "pixels that differ";
     }
 
-    static D3D11TestDevice* device;
     std::shared_ptr<Renderer> renderer;
 };
-
-D3D11TestDevice* SwapChainRendererTest::device = nullptr;
 
 TEST_P(SwapChainRendererTest, DimmingGivesTheGameColourTimesPointFour)
 {

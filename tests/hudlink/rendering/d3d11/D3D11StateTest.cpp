@@ -2,6 +2,7 @@
 #include "hudlink/impl/rendering/d3d/d3d11/D3D11ShaderBytecode.h"
 #include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
 
+#include "tests/hudlink/rendering/support/D3D11DeviceSuite.h"
 #include "tests/hudlink/rendering/support/D3D11TestDevice.h"
 #include "tests/hudlink/rendering/support/WrappedSwapChain.h"
 
@@ -269,15 +270,8 @@ void expectSameBindings(const Bindings& before, const Bindings& after)
     EXPECT_EQ(before.gsSampler.Get(), after.gsSampler.Get()) << "geometry sampler 15";
 }
 
-class D3D11StateTest : public ::testing::Test {
+class D3D11StateTest : public D3D11DeviceSuite<D3D11StateTest, 64, 48> {
 protected:
-    static void SetUpTestSuite() { device = new D3D11TestDevice(64, 48); }
-    static void TearDownTestSuite()
-    {
-        delete device;
-        device = nullptr;
-    }
-
     void overlayFrame(RendererD3D11& renderer)
     {
         auto bitmap = renderer.createBitmap({8, 8});
@@ -294,11 +288,7 @@ protected:
         const float grey[4] = {0.1f, 0.1f, 0.1f, 1.0f};
         device->context()->ClearRenderTargetView(game.targetView.Get(), grey);
     }
-
-    static D3D11TestDevice* device;
 };
-
-D3D11TestDevice* D3D11StateTest::device = nullptr;
 
 TEST_F(D3D11StateTest, GameDrawAfterTheOverlayGivesTheSamePixelsAsWithout)
 {
