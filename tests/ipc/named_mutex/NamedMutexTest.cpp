@@ -16,6 +16,15 @@ using ::testing::StartsWith;
 
 std::string freshName() { return idToName(randomId128()); }
 
+// A host process opens the mutex, takes it and dies holding it.
+void abandonByDeadHost(const std::string& name)
+{
+    TestHost::HostProcess host;
+    host.must("mutex " + name);
+    host.must("lock " + name);
+    host.die();
+}
+
 // Runs the call, requires it to throw E, and returns the error's what() text.
 template <class E, class F>
 std::string errorText(F&& call)
@@ -100,12 +109,7 @@ TEST(NamedMutex, AbandonedByADeadHostCountsAsAcquiredWhenNotThrowing)
 {
     const std::string name = freshName();
     NamedMutex mutex(name, false, nullptr, nullptr, false);
-    {
-        TestHost::HostProcess host;
-        host.must("mutex " + name);
-        host.must("lock " + name);
-        host.die();
-    }
+    abandonByDeadHost(name);
     mutex.lock();
     TestHost::HostProcess next;
     next.must("mutex " + name);
@@ -118,12 +122,7 @@ TEST(NamedMutex, AbandonedWithThrowOnAbandonRaisesAndLeavesTheMutexFree)
 {
     const std::string name = freshName();
     NamedMutex mutex(name, false, nullptr, nullptr, true);
-    {
-        TestHost::HostProcess host;
-        host.must("mutex " + name);
-        host.must("lock " + name);
-        host.die();
-    }
+    abandonByDeadHost(name);
     // Caught as the common base of Failed and Abandon.
     const std::string text = errorText<NamedMutexErrors::Base>([&] { mutex.wait(1000); });
     EXPECT_THAT(text, StartsWith("[Error.NamedMutex.Abandon] Abandon mutex"));
