@@ -96,6 +96,18 @@ TEST(ErrorText, TextIsBuiltOnceAndTravelsWithCopies)
     const Err::Error2 copy(error);
     EXPECT_STREQ(copy.what(), first);
     EXPECT_EQ(copy.fullTypeName(), "Error+Error");
+
+    // Copied into a base, an error would rebuild its texts with the base's type name: the
+    // caches must come along instead.
+    const auto denied = Err::makeSystemError(5, "Open");
+    const auto& system = dynamic_cast<const Err::CodeBasedError<Err::SystemError_t>&>(*denied);
+    const std::string text = system.what();
+    const std::string fullName = system.fullTypeName();
+    const Err::CodeBasedError<Err::SystemError_t> sliced(system);
+    EXPECT_EQ(sliced.what(), text);
+    EXPECT_EQ(sliced.fullTypeName(), fullName);
+    const Err::Error2 slicedFurther(system);
+    EXPECT_STREQ(slicedFurther.what(), "[Error.System.AccessDenied] Open: ");
 }
 
 TEST(ErrorText, BaseCarriesTheMessageCodeAndComposedText)
