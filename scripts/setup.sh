@@ -67,7 +67,9 @@ SOURCES
   local o=(-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/parts"
            -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
   apt-get "${o[@]}" update -qq
-  (cd "$src" && apt-get "${o[@]}" source --download-only thrift=0.17.0-2 >/dev/null)
+  # 0.17.0-2 is the recipe's measured revision; a later bookworm revision keeps the same sources.
+  (cd "$src" && { apt-get "${o[@]}" source --download-only thrift=0.17.0-2 >/dev/null 2>&1 \
+                  || apt-get "${o[@]}" source --download-only thrift >/dev/null; })
 }
 
 build_thrift() {

@@ -10,7 +10,8 @@ hudlink_wine_session() {
   local display="" pid=""
   [ -f "$state/xvfb.pid" ] && pid=$(cat "$state/xvfb.pid")
   [ -f "$state/display" ] && display=$(cat "$state/display")
-  if [ -z "$pid" ] || [ -z "$display" ] || ! kill -0 "$pid" 2>/dev/null; then
+  # After a reboot the saved pid may name another process: check that it is our Xvfb.
+  if [ -z "$pid" ] || [ -z "$display" ] || [ "$(cat "/proc/$pid/comm" 2>/dev/null)" != Xvfb ]; then
     wineserver -k >/dev/null 2>&1 8>&- || true
     rm -f "$state/display.new"
     setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display.new" \
