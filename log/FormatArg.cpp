@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 namespace Log {
 namespace {
 
-std::wstring unsignedDecimal(unsigned long long value)
+void appendUnsigned(std::wstring& out, unsigned long long value)
 {
     wchar_t digits[24];
     wchar_t* end = digits + sizeof(digits) / sizeof(digits[0]);
@@ -15,35 +16,77 @@ std::wstring unsignedDecimal(unsigned long long value)
         *--begin = static_cast<wchar_t>(L'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    return std::wstring(begin, end);
+    out.append(begin, end);
 }
 
-std::wstring signedDecimal(long long value)
+void appendSigned(std::wstring& out, long long value)
 {
     if (value >= 0)
-        return unsignedDecimal(static_cast<unsigned long long>(value));
+        return appendUnsigned(out, static_cast<unsigned long long>(value));
+    out += L'-';
     // Negate in unsigned arithmetic: the smallest value has no positive counterpart.
-    return L'-' + unsignedDecimal(0ULL - static_cast<unsigned long long>(value));
+    appendUnsigned(out, 0ULL - static_cast<unsigned long long>(value));
 }
 
-std::wstring widen(const char* text, std::size_t length)
+void appendWidened(std::wstring& out, const char* text, std::size_t length)
 {
-    std::wstring result(length, L'\0');
+    const std::size_t start = out.size();
+    out.resize(start + length);
     for (std::size_t i = 0; i < length; ++i)
-        result[i] = static_cast<wchar_t>(static_cast<std::int16_t>(static_cast<signed char>(text[i])));
-    return result;
+        out[start + i] = static_cast<wchar_t>(static_cast<std::int16_t>(static_cast<signed char>(text[i])));
+}
+
+void appendPointer(std::wstring& out, const void* pointer)
+{
+    // Written by hand: the runtime's stream output of pointers adds "0x".
+    static const wchar_t hex[] = L"0123456789ABCDEF";
+    auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
+    wchar_t digits[16];
+    for (int i = 15; i >= 0; --i, value >>= 4)
+        digits[i] = hex[value & 0xF];
+    out.append(digits, 16);
+}
+
+template <typename T>
+std::wstring converted(const T& value)
+{
+    std::wstring text;
+    appendArg(text, value);
+    return text;
 }
 
 } // namespace
 
-std::wstring formatArg(bool value) { return value ? L"1" : L"0"; }
-std::wstring formatArg(unsigned short value) { return unsignedDecimal(value); }
-std::wstring formatArg(int value) { return signedDecimal(value); }
-std::wstring formatArg(long value) { return signedDecimal(value); }
-std::wstring formatArg(unsigned int value) { return unsignedDecimal(value); }
-std::wstring formatArg(unsigned long value) { return unsignedDecimal(value); }
-std::wstring formatArg(long long value) { return signedDecimal(value); }
-std::wstring formatArg(unsigned long long value) { return unsignedDecimal(value); }
+void appendArg(std::wstring& out, bool value) { out += value ? L'1' : L'0'; }
+void appendArg(std::wstring& out, unsigned short value) { appendUnsigned(out, value); }
+void appendArg(std::wstring& out, int value) { appendSigned(out, value); }
+void appendArg(std::wstring& out, long value) { appendSigned(out, value); }
+void appendArg(std::wstring& out, unsigned int value) { appendUnsigned(out, value); }
+void appendArg(std::wstring& out, unsigned long value) { appendUnsigned(out, value); }
+void appendArg(std::wstring& out, long long value) { appendSigned(out, value); }
+void appendArg(std::wstring& out, unsigned long long value) { appendUnsigned(out, value); }
+void appendArg(std::wstring& out, const std::wstring& value) { out += value; }
+void appendArg(std::wstring& out, const wchar_t* value)
+{
+    if (value)
+        out.append(value, std::wcslen(value));
+}
+void appendArg(std::wstring& out, const std::string& value) { appendWidened(out, value.data(), value.size()); }
+void appendArg(std::wstring& out, const char* value)
+{
+    if (value)
+        appendWidened(out, value, std::strlen(value));
+}
+void appendArg(std::wstring& out, const void* value) { appendPointer(out, value); }
+
+std::wstring formatArg(bool value) { return converted(value); }
+std::wstring formatArg(unsigned short value) { return converted(value); }
+std::wstring formatArg(int value) { return converted(value); }
+std::wstring formatArg(long value) { return converted(value); }
+std::wstring formatArg(unsigned int value) { return converted(value); }
+std::wstring formatArg(unsigned long value) { return converted(value); }
+std::wstring formatArg(long long value) { return converted(value); }
+std::wstring formatArg(unsigned long long value) { return converted(value); }
 std::wstring formatArg(const std::wstring& value) { return value; }
 std::wstring formatArg(const wchar_t* value) { return toWString(value); }
 std::wstring formatArg(const std::string& value) { return widen(value); }
@@ -52,12 +95,12 @@ std::wstring formatArg(const void* value) { return pointerToWString(value); }
 
 std::wstring widen(const std::string& text)
 {
-    return widen(text.data(), text.size());
+    return converted(text);
 }
 
 std::wstring widen(const char* text)
 {
-    return text ? widen(text, std::strlen(text)) : std::wstring();
+    return converted(text);
 }
 
 std::wstring toWString(const wchar_t* text)
@@ -67,13 +110,7 @@ std::wstring toWString(const wchar_t* text)
 
 std::wstring pointerToWString(const void* pointer)
 {
-    // Written by hand: the runtime's stream output of pointers adds "0x".
-    static const wchar_t hex[] = L"0123456789ABCDEF";
-    auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
-    std::wstring result(16, L'0');
-    for (int i = 15; i >= 0; --i, value >>= 4)
-        result[static_cast<std::size_t>(i)] = hex[value & 0xF];
-    return result;
+    return converted(pointer);
 }
 
 } // namespace Log

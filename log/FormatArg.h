@@ -19,6 +19,22 @@ std::wstring formatArg(const std::string& value);
 std::wstring formatArg(const char* value);
 std::wstring formatArg(const void* value);
 
+// The same texts appended to out: a log call converts into buffers it keeps between calls.
+// Each formatArg above is its appendArg into a new string.
+void appendArg(std::wstring& out, bool value);
+void appendArg(std::wstring& out, unsigned short value);
+void appendArg(std::wstring& out, int value);
+void appendArg(std::wstring& out, long value);
+void appendArg(std::wstring& out, unsigned int value);
+void appendArg(std::wstring& out, unsigned long value);
+void appendArg(std::wstring& out, long long value);
+void appendArg(std::wstring& out, unsigned long long value);
+void appendArg(std::wstring& out, const std::wstring& value);
+void appendArg(std::wstring& out, const wchar_t* value);
+void appendArg(std::wstring& out, const std::string& value);
+void appendArg(std::wstring& out, const char* value);
+void appendArg(std::wstring& out, const void* value);
+
 // One UTF-16 unit per byte, the byte sign-extended: 0xC3 becomes U+FFC3.
 std::wstring widen(const std::string& text);
 std::wstring widen(const char* text);

@@ -5,8 +5,20 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <utility>
 
 namespace Log {
+namespace {
+
+// Buffers grown past this by one long message are given back rather than kept.
+constexpr std::size_t keptBufferCapacity = 16 * 1024;
+
+bool isOversized(const std::wstring& text) noexcept
+{
+    return text.capacity() > keptBufferCapacity;
+}
+
+} // namespace
 
 std::shared_ptr<Logger> Logger::create(const std::string& name, std::shared_ptr<Logger> parent, int count, ...)
 {
@@ -131,6 +143,22 @@ void Logger::dispatch(Record& record)
     }
     if (parent_)
         parent_->dispatch(record);
+}
+
+Logger::CallBuffers Logger::takeBuffers() noexcept
+{
+    return std::exchange(spareBuffers_, CallBuffers{});
+}
+
+void Logger::keepBuffers(CallBuffers&& buffers) noexcept
+{
+    if (isOversized(buffers.message))
+        buffers.message = std::wstring();
+    for (auto& argument : buffers.arguments) {
+        if (isOversized(argument))
+            argument = std::wstring();
+    }
+    spareBuffers_ = std::move(buffers);
 }
 
 void Logger::addChild(std::weak_ptr<Logger> child)

@@ -85,12 +85,30 @@ public:
     template <typename... Args>
     void write(const Context& context, Level level, std::wstring_view pattern, const Args&... args)
     {
-        Record record(context, level, format(pattern, args...));
+        // Taken again (at no cost from log) because the spare buffers live under it.
+        std::lock_guard<Log::RecursiveMutex> lock(mutex_);
+        CallBuffers buffers = takeBuffers();
+        formatTo(buffers.message, buffers.arguments, pattern, args...);
+        Record record(context, level, std::move(buffers.message));
         dispatch(record);
+        buffers.message = std::move(record.message);
+        keepBuffers(std::move(buffers));
     }
 
 private:
     friend class Core;
+
+    // The text buffers of one log call. The logger keeps them between calls, under its lock,
+    // so that a steady stream of calls formats without allocating: after a write to a file,
+    // the heap costs a log call more than all of its formatting.
+    struct CallBuffers {
+        std::wstring message;
+        std::vector<std::wstring> arguments;
+    };
+
+    // A log call made from inside another (by a sink) finds them taken and starts empty.
+    CallBuffers takeBuffers() noexcept;
+    void keepBuffers(CallBuffers&& buffers) noexcept;
 
     Log::RecursiveMutex mutex_;
     const std::string name_;
@@ -102,6 +120,7 @@ private:
     const std::vector<std::string> tags_;
     std::vector<std::uint64_t> tagIds_;
     std::vector<std::shared_ptr<Sink>> sinks_;
+    CallBuffers spareBuffers_;
 };
 
 } // namespace Log

@@ -59,27 +59,26 @@ void rankPlaceholders(Placeholder* placeholders, std::size_t count)
         placeholders[i].number = rank[placeholders[i].number];
 }
 
-std::wstring substitute(std::wstring_view pattern, const Placeholder* placeholders, std::size_t placeholderCount,
-                        const std::wstring* arguments, std::size_t count)
+void substitute(std::wstring& out, std::wstring_view pattern, const Placeholder* placeholders,
+                std::size_t placeholderCount, const std::wstring* arguments, std::size_t count)
 {
     std::size_t length = pattern.size();
     for (std::size_t i = 0; i < placeholderCount; ++i) {
         if (placeholders[i].number < count)
             length += arguments[placeholders[i].number].size() - placeholders[i].length;
     }
-    std::wstring result;
-    result.reserve(length);
+    out.clear();
+    out.reserve(length);
     std::size_t current = 0;
     for (std::size_t i = 0; i < placeholderCount; ++i) {
         const auto& placeholder = placeholders[i];
         if (placeholder.number >= count)
             continue;
-        result.append(pattern.data() + current, placeholder.position - current);
-        result.append(arguments[placeholder.number]);
+        out.append(pattern.data() + current, placeholder.position - current);
+        out.append(arguments[placeholder.number]);
         current = placeholder.position + placeholder.length;
     }
-    result.append(pattern.data() + current, pattern.size() - current);
-    return result;
+    out.append(pattern.data() + current, pattern.size() - current);
 }
 
 } // namespace
@@ -100,8 +99,17 @@ std::wstring formatMessage(std::wstring_view pattern, const std::vector<std::wst
 
 std::wstring formatMessage(std::wstring_view pattern, const std::wstring* arguments, std::size_t count)
 {
-    if (count == 0)
-        return std::wstring(pattern);
+    std::wstring result;
+    formatMessageTo(result, pattern, arguments, count);
+    return result;
+}
+
+void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring* arguments, std::size_t count)
+{
+    if (count == 0) {
+        out.assign(pattern.data(), pattern.size());
+        return;
+    }
 
     // Log patterns hold a few placeholders: keep them on the stack, and allocate a list only
     // for a pattern with more.
@@ -115,10 +123,11 @@ std::wstring formatMessage(std::wstring_view pattern, const std::wstring* argume
     });
     if (found > inlineCapacity) {
         const auto placeholders = parsePlaceholders(pattern);
-        return substitute(pattern, placeholders.data(), placeholders.size(), arguments, count);
+        substitute(out, pattern, placeholders.data(), placeholders.size(), arguments, count);
+        return;
     }
     rankPlaceholders(inlinePlaceholders, found);
-    return substitute(pattern, inlinePlaceholders, found, arguments, count);
+    substitute(out, pattern, inlinePlaceholders, found, arguments, count);
 }
 
 } // namespace Log

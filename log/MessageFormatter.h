@@ -22,5 +22,8 @@ std::vector<Placeholder> parsePlaceholders(std::wstring_view pattern);
 std::wstring formatMessage(std::wstring_view pattern, const std::vector<std::wstring>& arguments);
 // The same over an array of count arguments.
 std::wstring formatMessage(std::wstring_view pattern, const std::wstring* arguments, std::size_t count);
+// The same into out, replacing its content (out is none of the arguments); out keeps its
+// capacity when it is large enough.
+void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring* arguments, std::size_t count);
 
 } // namespace Log

@@ -13,6 +13,8 @@ public:
     explicit FileFormatter(std::shared_ptr<const Clock> clock);
 
     std::wstring format(const Record& record, const std::vector<std::string>& tagNames) override;
+    // The same line appended to out, so that a sink can reuse one buffer for all its lines.
+    void append(std::wstring& out, const Record& record, const std::vector<std::string>& tagNames) const;
     // The column header and its underline, two lines.
     static std::wstring header();
 

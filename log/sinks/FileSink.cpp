@@ -17,6 +17,8 @@ namespace {
 
 constexpr unsigned maxRetries = 100;
 constexpr std::uint32_t keepAll = 0xFFFFFFFF;
+// A line buffer grown past this by one long message is given back after its write.
+constexpr std::size_t keptLineCapacity = 16 * 1024;
 
 std::wstring absoluteFolder(const std::filesystem::path& folder)
 {
@@ -139,7 +141,7 @@ void FileSink::write(const Record& record, const std::vector<std::string>& tagNa
     std::lock_guard<Log::RecursiveMutex> lock(mutex());
     if (!opened_)
         return;
-    file_->write(formatter_->format(record, tagNames));
+    writeLine(record, tagNames);
     if (autoFlush_.load())
         file_->flush();
     const auto maxFileSize = maxFileSize_.load();
@@ -183,7 +185,16 @@ void FileSink::openNewFile(bool continuing)
 void FileSink::writeServiceLine(std::wstring&& message)
 {
     const Record record(Context("sinks\\file_sink.cpp", 225, clock_->now()), Level::Info, std::move(message));
-    file_->write(formatter_->format(record, {}));
+    writeLine(record, {});
+}
+
+void FileSink::writeLine(const Record& record, const std::vector<std::string>& tagNames)
+{
+    line_.clear();
+    formatter_->append(line_, record, tagNames);
+    file_->write(line_);
+    if (line_.capacity() > keptLineCapacity)
+        std::wstring().swap(line_);
 }
 
 void FileSink::removeOldFiles()

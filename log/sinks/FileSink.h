@@ -1,6 +1,6 @@
 #pragma once
-#include "log/Formatter.h"
 #include "log/Sink.h"
+#include "log/sinks/FileFormatter.h"
 #include "log/sinks/Clock.h"
 
 #include <atomic>
@@ -51,6 +51,7 @@ private:
 
     void openNewFile(bool continuing);
     void writeServiceLine(std::wstring&& message);
+    void writeLine(const Record& record, const std::vector<std::string>& tagNames);
     void removeOldFiles();
 
     const std::uint32_t processId_;
@@ -64,8 +65,11 @@ private:
     std::atomic<bool> autoFlush_{false};
     Settings settings_;
     std::shared_ptr<const Clock> clock_;
-    std::shared_ptr<Formatter> formatter_;
+    // The concrete formatter, so that lines are formatted into line_ rather than new strings.
+    std::shared_ptr<FileFormatter> formatter_;
     std::shared_ptr<Private::LogFile> file_;
+    // The line being written; kept between writes for its capacity.
+    std::wstring line_;
     // Count at which a switch last failed: the next try waits for another full size limit.
     std::uint64_t failedSwitchCount_ = 0;
 };

@@ -48,29 +48,26 @@ bool isLowSurrogate(std::uint32_t unit)
 }
 
 // Text mode of the file: UTF-8, CR LF line ends; an unpaired surrogate becomes U+FFFD.
-void appendText(std::string& out, std::wstring_view text)
+// out must have room for three bytes per unit; returns the end of the bytes written.
+char* putText(char* out, std::wstring_view text)
 {
-    // No unit takes more than three bytes (a pair takes four for two units).
-    const std::size_t start = out.size();
-    out.resize(start + text.size() * 3);
-    char* next = &out[start];
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::uint32_t unit = static_cast<std::uint16_t>(text[i]);
         if (unit == L'\n') {
-            *next++ = '\r';
-            *next++ = '\n';
+            *out++ = '\r';
+            *out++ = '\n';
         } else if (unit < 0x80) {
-            *next++ = static_cast<char>(unit);
+            *out++ = static_cast<char>(unit);
         } else if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(static_cast<std::uint16_t>(text[i + 1]))) {
             const std::uint32_t low = static_cast<std::uint16_t>(text[++i]);
-            next = putUtf8(next, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            out = putUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            next = putUtf8(next, 0xFFFD);
+            out = putUtf8(out, 0xFFFD);
         } else {
-            next = putUtf8(next, unit);
+            out = putUtf8(out, unit);
         }
     }
-    out.resize(static_cast<std::size_t>(next - out.data()));
+    return out;
 }
 
 } // namespace
@@ -98,23 +95,28 @@ LogFile::~LogFile()
 
 void LogFile::write(std::wstring_view text)
 {
-    appendText(buffer_, text);
+    // No unit takes more than three bytes (a pair takes four for two units).
+    const std::size_t room = used_ + text.size() * 3;
+    // The buffer only grows, so that steady writing neither allocates nor clears memory.
+    if (buffer_.size() < room)
+        buffer_.resize(room);
+    used_ = static_cast<std::size_t>(putText(&buffer_[used_], text) - buffer_.data());
     count_ += text.size();
-    if (buffer_.size() >= bufferLimit)
+    if (used_ >= bufferLimit)
         flush();
 }
 
 void LogFile::flush() noexcept
 {
     std::size_t written = 0;
-    while (written < buffer_.size()) {
-        const auto chunk = static_cast<unsigned>(std::min<std::size_t>(buffer_.size() - written, 1u << 30));
+    while (written < used_) {
+        const auto chunk = static_cast<unsigned>(std::min<std::size_t>(used_ - written, 1u << 30));
         const int result = _write(descriptor_, buffer_.data() + written, chunk);
         if (result <= 0)
             break;
         written += static_cast<std::size_t>(result);
     }
-    buffer_.clear();
+    used_ = 0;
 }
 
 } // namespace Log::Private

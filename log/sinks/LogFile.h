@@ -28,7 +28,9 @@ private:
     std::wstring path_;
     int descriptor_ = -1;
     std::uint64_t count_ = 0;
+    // The bytes not yet written are the first used_ of buffer_.
     std::string buffer_;
+    std::size_t used_ = 0;
 };
 
 } // namespace Log::Private
