@@ -2,14 +2,19 @@
 
 namespace Log {
 
-std::wstring levelName(Level level)
+std::wstring_view levelText(Level level) noexcept
 {
-    static const wchar_t* const names[] = {L"MAX", L"TRACE", L"DEBUG", L"INFO", L"WARN", L"ERROR", L"FATAL"};
+    static constexpr std::wstring_view names[] = {L"MAX", L"TRACE", L"DEBUG", L"INFO", L"WARN", L"ERROR", L"FATAL"};
     // Looked up as unsigned, so negative values fall outside the table.
     const auto index = static_cast<std::uint32_t>(level);
     if (index < sizeof(names) / sizeof(names[0]))
         return names[index];
-    return L"DEBUG";
+    return names[static_cast<std::uint32_t>(Level::Debug)];
+}
+
+std::wstring levelName(Level level)
+{
+    return std::wstring(levelText(level));
 }
 
 } // namespace Log

@@ -1,9 +1,12 @@
 #include "log/MessageFormatter.h"
 
-#include <algorithm>
-
 namespace Log {
 namespace {
+
+std::uint32_t countBits(std::uint64_t bits)
+{
+    return static_cast<std::uint32_t>(__builtin_popcountll(bits));
+}
 
 bool isDigit(wchar_t c)
 {
@@ -43,20 +46,16 @@ void scanPlaceholders(std::wstring_view pattern, Visit visit)
 // numbers the pattern uses. Replaces each placeholder's number by its rank.
 void rankPlaceholders(Placeholder* placeholders, std::size_t count)
 {
-    bool used[100] = {};
-    std::uint32_t end = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        used[placeholders[i].number] = true;
-        end = std::max(end, placeholders[i].number + 1);
-    }
-    std::uint32_t rank[100];
-    std::uint32_t smaller = 0;
-    for (std::uint32_t number = 0; number < end; ++number) {
-        rank[number] = smaller;
-        smaller += used[number] ? 1 : 0;
-    }
+    // Bit n of the 128 is set when the pattern uses the number n.
+    std::uint64_t used[2] = {0, 0};
     for (std::size_t i = 0; i < count; ++i)
-        placeholders[i].number = rank[placeholders[i].number];
+        used[placeholders[i].number / 64] |= std::uint64_t{1} << (placeholders[i].number % 64);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t number = placeholders[i].number;
+        const std::uint64_t below = (std::uint64_t{1} << (number % 64)) - 1;
+        placeholders[i].number = number < 64 ? countBits(used[0] & below)
+                                             : countBits(used[0]) + countBits(used[1] & below);
+    }
 }
 
 void substitute(std::wstring& out, std::wstring_view pattern, const Placeholder* placeholders,

@@ -6,14 +6,14 @@
 namespace Log {
 namespace {
 
-// The level and thread columns: " LEVEL | thread | ", at most 1 + 5 + 3 + 10 + 3 units.
-constexpr std::size_t headColumnsCapacity = 24;
+// " LEVEL | thread | dd hh:mm:ss.mmm | ": 1 + 5 + 3 + 10 + 3 + 15 + 3 units at most.
+constexpr std::size_t headColumnsCapacity = 40;
 
-wchar_t* putPadded(wchar_t* out, const wchar_t* value, std::size_t length, std::size_t width)
+wchar_t* putPadded(wchar_t* out, std::wstring_view value, std::size_t width)
 {
-    for (std::size_t i = 0; i < length; ++i)
-        *out++ = value[i];
-    for (std::size_t i = length; i < width; ++i)
+    for (const wchar_t c : value)
+        *out++ = c;
+    for (std::size_t i = value.size(); i < width; ++i)
         *out++ = L' ';
     return out;
 }
@@ -29,24 +29,31 @@ wchar_t* putSeparator(wchar_t* out)
 wchar_t* putThreadId(wchar_t* out, std::uint32_t threadId)
 {
     wchar_t digits[10];
-    std::size_t count = 0;
+    wchar_t* const end = digits + sizeof(digits) / sizeof(digits[0]);
+    wchar_t* begin = end;
     do {
-        digits[sizeof(digits) / sizeof(digits[0]) - ++count] = static_cast<wchar_t>(L'0' + threadId % 10);
+        *--begin = static_cast<wchar_t>(L'0' + threadId % 10);
         threadId /= 10;
     } while (threadId != 0);
-    return putPadded(out, digits + sizeof(digits) / sizeof(digits[0]) - count, count, 6);
+    return putPadded(out, std::wstring_view(begin, static_cast<std::size_t>(end - begin)), 6);
 }
 
-// Built in a local array and appended at once: many small appends to the line cost more.
-void appendHeadColumns(std::wstring& out, const Record& record)
+// The columns before the tags, built in a local array and appended at once: every piece of a
+// line appended on its own costs more than building it.
+void appendHeadColumns(std::wstring& out, const Clock& clock, const Record& record)
 {
+    static_assert(Private::lineTimeLength <= 15, "time column fits the head");
     wchar_t columns[headColumnsCapacity];
     wchar_t* next = columns;
     *next++ = L' ';
-    const std::wstring level = levelName(record.level);
-    next = putPadded(next, level.data(), level.size(), 5);
+    next = putPadded(next, levelText(record.level), 5);
     next = putSeparator(next);
     next = putThreadId(next, record.context.threadId);
+    next = putSeparator(next);
+    if (wchar_t* const end = Private::putLineTime(next, clock, record.context.time))
+        next = end;
+    else
+        next = putPadded(next, L"(unknown)", 9);
     next = putSeparator(next);
     out.append(columns, static_cast<std::size_t>(next - columns));
 }
@@ -65,10 +72,7 @@ std::wstring FileFormatter::format(const Record& record, const std::vector<std::
 
 void FileFormatter::append(std::wstring& out, const Record& record, const std::vector<std::string>& tagNames) const
 {
-    appendHeadColumns(out, record);
-    if (!Private::writeTime(out, *clock_, record.context.time, L"%d %H:%M:%S.", true))
-        out.append(L"(unknown)", 9);
-    out.append(L" | ", 3);
+    appendHeadColumns(out, *clock_, record);
     for (const auto& tag : tagNames) {
         out += L'[';
         out += widen(tag);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <emmintrin.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 namespace Log::Private {
 namespace {
@@ -47,19 +49,44 @@ bool isLowSurrogate(std::uint32_t unit)
     return unit >= 0xDC00 && unit < 0xE000;
 }
 
+// Copies the leading units of text that are ASCII and no line end, eight at a time, as bytes;
+// returns how many it copied. Most log text is plain ASCII.
+std::size_t putAsciiBlocks(char* out, const wchar_t* text, std::size_t size)
+{
+    static_assert(sizeof(wchar_t) == 2, "UTF-16 units");
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i lineEnd = _mm_set1_epi16(L'\n');
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t copied = 0;
+    for (; copied + 8 <= size; copied += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + copied));
+        const __m128i special = _mm_or_si128(_mm_and_si128(units, nonAscii), _mm_cmpeq_epi16(units, lineEnd));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(special, zero)) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + copied), _mm_packus_epi16(units, units));
+    }
+    return copied;
+}
+
 // Text mode of the file: UTF-8, CR LF line ends; an unpaired surrogate becomes U+FFFD.
 // out must have room for three bytes per unit; returns the end of the bytes written.
 char* putText(char* out, std::wstring_view text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::uint32_t unit = static_cast<std::uint16_t>(text[i]);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t copied = putAsciiBlocks(out, text.data() + i, text.size() - i);
+        out += copied;
+        i += copied;
+        if (i == text.size())
+            break;
+        const std::uint32_t unit = static_cast<std::uint16_t>(text[i++]);
         if (unit == L'\n') {
             *out++ = '\r';
             *out++ = '\n';
         } else if (unit < 0x80) {
             *out++ = static_cast<char>(unit);
-        } else if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(static_cast<std::uint16_t>(text[i + 1]))) {
-            const std::uint32_t low = static_cast<std::uint16_t>(text[++i]);
+        } else if (isHighSurrogate(unit) && i < text.size() && isLowSurrogate(static_cast<std::uint16_t>(text[i]))) {
+            const std::uint32_t low = static_cast<std::uint16_t>(text[i++]);
             out = putUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
             out = putUtf8(out, 0xFFFD);
@@ -80,6 +107,9 @@ LogFile::LogFile(const std::wstring& path) : path_(path)
         const int error = errno;
         throw Errors::FailedToCreateLogFile(formatUtf8(L"Failed to open file %0: errno = %1", path, error), path);
     }
+    // Records are written to the system handle directly: the runtime's _write takes a lock and
+    // checks the descriptor's mode on every call, which a log line's write cannot afford.
+    handle_ = reinterpret_cast<void*>(_get_osfhandle(descriptor_));
     static const char byteOrderMark[] = "\xEF\xBB\xBF";
     _write(descriptor_, byteOrderMark, 3);
     std::error_code ignored;
@@ -110,11 +140,11 @@ void LogFile::flush() noexcept
 {
     std::size_t written = 0;
     while (written < used_) {
-        const auto chunk = static_cast<unsigned>(std::min<std::size_t>(used_ - written, 1u << 30));
-        const int result = _write(descriptor_, buffer_.data() + written, chunk);
-        if (result <= 0)
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(used_ - written, 1u << 30));
+        DWORD result = 0;
+        if (!WriteFile(handle_, buffer_.data() + written, chunk, &result, nullptr) || result == 0)
             break;
-        written += static_cast<std::size_t>(result);
+        written += result;
     }
     used_ = 0;
 }

@@ -27,6 +27,8 @@ public:
 private:
     std::wstring path_;
     int descriptor_ = -1;
+    // The descriptor's system handle, owned by the descriptor.
+    void* handle_ = nullptr;
     std::uint64_t count_ = 0;
     // The bytes not yet written are the first used_ of buffer_.
     std::string buffer_;

@@ -8,6 +8,19 @@ namespace {
 constexpr std::int64_t ticksPerSecond = 10000000;
 constexpr std::int64_t ticksPerMillisecond = 10000;
 
+// Seconds of a time stamp, by truncating division.
+std::int64_t secondsOf(std::int64_t time)
+{
+    return time / ticksPerSecond;
+}
+
+// Milliseconds within the second of a time stamp, 0 to 999 also before 1970.
+int millisecondsOf(std::int64_t time)
+{
+    const auto millis = static_cast<int>((time / ticksPerMillisecond) % 1000);
+    return millis < 0 ? millis + 1000 : millis;
+}
+
 // Seconds since 1970 of a broken-down time read as if it were UTC.
 std::int64_t secondsOf(const std::tm& time)
 {
@@ -119,17 +132,26 @@ void appendFormatted(std::wstring& out, const wchar_t* format, const std::tm& ti
 bool writeTime(std::wstring& out, const Clock& clock, std::int64_t time, const wchar_t* format, bool milliseconds)
 {
     std::tm local{};
-    // Truncating division, as the time stamp's seconds.
-    if (!clock.localTime(time / ticksPerSecond, local))
+    if (!clock.localTime(secondsOf(time), local))
         return false;
-    int millis = -1;
-    if (milliseconds) {
-        millis = static_cast<int>((time / ticksPerMillisecond) % 1000);
-        if (millis < 0)
-            millis += 1000;
-    }
-    appendFormatted(out, format, local, millis);
+    appendFormatted(out, format, local, milliseconds ? millisecondsOf(time) : -1);
     return true;
+}
+
+wchar_t* putLineTime(wchar_t* out, const Clock& clock, std::int64_t time)
+{
+    std::tm local{};
+    if (!clock.localTime(secondsOf(time), local))
+        return nullptr;
+    out = putDigits(out, local.tm_mday, 2);
+    *out++ = L' ';
+    out = putDigits(out, local.tm_hour, 2);
+    *out++ = L':';
+    out = putDigits(out, local.tm_min, 2);
+    *out++ = L':';
+    out = putDigits(out, local.tm_sec, 2);
+    *out++ = L'.';
+    return putDigits(out, millisecondsOf(time), 3);
 }
 
 std::wstring makeFileName(const Clock& clock, const std::wstring& prefix, const std::wstring& extension,
@@ -148,7 +170,7 @@ std::wstring makeFileName(const Clock& clock, const std::wstring& prefix, const 
 std::wstring makeDateText(const Clock& clock, std::int64_t time)
 {
     std::wstring text;
-    const std::int64_t seconds = time / ticksPerSecond;
+    const std::int64_t seconds = secondsOf(time);
     std::tm local{};
     std::tm utc{};
     // The runtime's "%z" writes a zone name, so the offset is computed from the two conversions.

@@ -88,6 +88,37 @@ TEST_F(FileSinkTest, WritesHeaderBannersAndRecordLinesExactly)
                                                    banner("19 15:04:05.042", finishedLine) + "\r\n");
 }
 
+// Plain ASCII is encoded eight units at a time; anything else one unit at a time, wherever it
+// falls in a block of eight.
+TEST_F(FileSinkTest, EncodesEveryUnitExactlyWhereverItFallsInTheLine)
+{
+    struct Case {
+        std::wstring message;
+        std::string bytes;
+    } cases[] = {
+        {L"1234567\u00E9x", "1234567\xC3\xA9x"},
+        {L"12345678\u00E9", "12345678\xC3\xA9"},
+        {L"123456789abcdefg\u20AC", "123456789abcdefg\xE2\x82\xAC"},
+        {L"abcdefg\nhijklmnopq", "abcdefg\r\nhijklmnopq"},
+        {L"abcdefgh\U0001F600ijklmnop", "abcdefgh\xF0\x9F\x98\x80ijklmnop"},
+        {L"unpaired high at the end \xD83D", "unpaired high at the end \xEF\xBF\xBD"},
+        {L"a lone low \xDE00 in the middle", "a lone low \xEF\xBF\xBD in the middle"},
+        {L"\xD83D\xD83D\xDE00", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {std::wstring(L"zero\0unit", 9), std::string("zero\0unit", 9)},
+        {L"\u007F\u0080\u07FF\u0800\uFFFF", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+    };
+    auto sink = makeSink(0);
+    sink->open();
+    std::string records;
+    for (const auto& c : cases) {
+        sink->write(makeRecord(Log::Level::Info, c.message), {});
+        records += line("INFO", 7, "19 15:04:05.042", c.bytes);
+    }
+    sink->write(makeRecord(Log::Level::Info, L"tag bytes"), {"caf\xC3\xA9"});
+    records += line("INFO", 7, "19 15:04:05.042", "[caf\xEF\xBF\x83\xEF\xBE\xA9] tag bytes");
+    EXPECT_EQ(folder.read(baseName + L".log"), "\xEF\xBB\xBF" + header + banner("19 15:04:05.042", startBanner) + records);
+}
+
 TEST_F(FileSinkTest, FormatterPadsColumnsAndPrintsUnknownTime)
 {
     Log::FileFormatter formatter(clock);
