@@ -1,5 +1,7 @@
 #include "log/FormatArg.h"
 
+#include "log/CopyUnits.h"
+
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -16,7 +18,7 @@ void appendUnsigned(std::wstring& out, unsigned long long value)
         *--begin = static_cast<wchar_t>(L'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    out.append(begin, end);
+    Private::appendUnits(out, begin, static_cast<std::size_t>(end - begin));
 }
 
 void appendSigned(std::wstring& out, long long value)
@@ -30,10 +32,15 @@ void appendSigned(std::wstring& out, long long value)
 
 void appendWidened(std::wstring& out, const char* text, std::size_t length)
 {
-    const std::size_t start = out.size();
-    out.resize(start + length);
-    for (std::size_t i = 0; i < length; ++i)
-        out[start + i] = static_cast<wchar_t>(static_cast<std::int16_t>(static_cast<signed char>(text[i])));
+    constexpr std::size_t chunk = 64;
+    wchar_t wide[chunk];
+    for (std::size_t done = 0; done < length;) {
+        const std::size_t count = length - done < chunk ? length - done : chunk;
+        for (std::size_t i = 0; i < count; ++i)
+            wide[i] = static_cast<wchar_t>(static_cast<std::int16_t>(static_cast<signed char>(text[done + i])));
+        Private::appendUnits(out, wide, count);
+        done += count;
+    }
 }
 
 void appendPointer(std::wstring& out, const void* pointer)
@@ -65,7 +72,7 @@ void appendArg(std::wstring& out, unsigned int value) { appendUnsigned(out, valu
 void appendArg(std::wstring& out, unsigned long value) { appendUnsigned(out, value); }
 void appendArg(std::wstring& out, long long value) { appendSigned(out, value); }
 void appendArg(std::wstring& out, unsigned long long value) { appendUnsigned(out, value); }
-void appendArg(std::wstring& out, const std::wstring& value) { out += value; }
+void appendArg(std::wstring& out, const std::wstring& value) { Private::appendUnits(out, value.data(), value.size()); }
 void appendArg(std::wstring& out, const wchar_t* value)
 {
     if (value)

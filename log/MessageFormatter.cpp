@@ -1,5 +1,7 @@
 #include "log/MessageFormatter.h"
 
+#include "log/CopyUnits.h"
+
 namespace Log {
 namespace {
 
@@ -66,18 +68,23 @@ void substitute(std::wstring& out, std::wstring_view pattern, const Placeholder*
         if (placeholders[i].number < count)
             length += arguments[placeholders[i].number].size() - placeholders[i].length;
     }
-    out.clear();
-    out.reserve(length);
+    // Sized once, then filled in place.
+    out.resize(length);
+    wchar_t* next = &out[0];
+    const auto put = [&](const wchar_t* text, std::size_t size) {
+        Private::copyUnits(next, text, size);
+        next += size;
+    };
     std::size_t current = 0;
     for (std::size_t i = 0; i < placeholderCount; ++i) {
         const auto& placeholder = placeholders[i];
         if (placeholder.number >= count)
             continue;
-        out.append(pattern.data() + current, placeholder.position - current);
-        out.append(arguments[placeholder.number]);
+        put(pattern.data() + current, placeholder.position - current);
+        put(arguments[placeholder.number].data(), arguments[placeholder.number].size());
         current = placeholder.position + placeholder.length;
     }
-    out.append(pattern.data() + current, pattern.size() - current);
+    put(pattern.data() + current, pattern.size() - current);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "log/sinks/FileFormatter.h"
 
+#include "log/CopyUnits.h"
 #include "log/FormatArg.h"
 #include "log/sinks/TimeText.h"
 
@@ -55,7 +56,7 @@ void appendHeadColumns(std::wstring& out, const Clock& clock, const Record& reco
     else
         next = putPadded(next, L"(unknown)", 9);
     next = putSeparator(next);
-    out.append(columns, static_cast<std::size_t>(next - columns));
+    Private::appendUnits(out, columns, static_cast<std::size_t>(next - columns));
 }
 
 } // namespace
@@ -78,7 +79,7 @@ void FileFormatter::append(std::wstring& out, const Record& record, const std::v
         out += widen(tag);
         out.append(L"] ", 2);
     }
-    out += record.message;
+    Private::appendUnits(out, record.message.data(), record.message.size());
     out += L'\n';
 }
 
