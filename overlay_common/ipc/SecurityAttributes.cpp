@@ -17,22 +17,18 @@ namespace
 
 constexpr ACCESS_MASK kUserAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE; // 0x12019F
 
-ATL::CSid currentUser()
-{
-    ATL::CAccessToken token;
-    if (!token.GetProcessToken(TOKEN_QUERY | READ_CONTROL))
-        ATL::AtlThrowLastWin32();
-    ATL::CSid user;
-    if (!token.GetUser(&user))
-        ATL::AtlThrowLastWin32();
-    return user;
-}
-
 // The system error of a failed ATL step.
 [[noreturn]] void throwFailure(HRESULT hr, const std::string& message)
 {
     throwIfFailed(FAILED(hr) ? hr : E_FAIL, message);
     throw std::logic_error(message); // not reached: the code is a failure
+}
+
+// Without the user's SID neither form of the access list can be built.
+[[noreturn]] void failWithoutUser(const ATL::CAtlException& e)
+{
+    LOG_ERROR(L"Failed to create SecurityAttributes, hr = %0", static_cast<long>(e.m_hr));
+    throwFailure(e.m_hr, "Failed to read the current user's SID");
 }
 
 } // namespace
@@ -84,18 +80,34 @@ std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CSid& user
     }
 }
 
-std::shared_ptr<SecurityAttributes> makeSecurityAttributes()
+std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CAccessToken& token)
 {
     ATL::CSid user;
     try
     {
-        user = currentUser();
+        if (!token.GetUser(&user))
+            ATL::AtlThrowLastWin32();
     }
     catch (const ATL::CAtlException& e)
     {
-        throwFailure(e.m_hr, "Failed to read the current user's SID");
+        failWithoutUser(e);
     }
     return makeSecurityAttributes(user);
+}
+
+std::shared_ptr<SecurityAttributes> makeSecurityAttributes()
+{
+    ATL::CAccessToken token;
+    try
+    {
+        if (!token.GetProcessToken(TOKEN_QUERY | READ_CONTROL))
+            ATL::AtlThrowLastWin32();
+    }
+    catch (const ATL::CAtlException& e)
+    {
+        failWithoutUser(e);
+    }
+    return makeSecurityAttributes(token);
 }
 
 } // namespace Overlay::Ipc

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/atl/CAccessToken.h"
 #include "platform/atl/CSecurityDesc.h"
 #include "platform/atl/CSid.h"
 
@@ -27,7 +28,8 @@ public:
 // throws the system error of the failure rather than leave the pipe with the system's default
 // security.
 std::shared_ptr<SecurityAttributes> makeSecurityAttributes();
-// The same for a given user SID.
+// The same for the user of a given token, and for a given user SID.
+std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CAccessToken& token);
 std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CSid& user);
 
 // The two ways of giving the attributes that access list; each throws ATL::CAtlException.

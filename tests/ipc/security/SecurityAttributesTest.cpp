@@ -121,17 +121,37 @@ TEST_F(PipeSecurity, BothWaysOfBuildingTheListGiveTheSameSingleEntry)
 
 TEST_F(PipeSecurity, WhenNoWayWorksTheAttributesFailInsteadOfFallingBackToDefaultSecurity)
 {
-    try
+    const ATL::CAccessToken unopened;
+    const struct
     {
-        Overlay::Ipc::makeSecurityAttributes(ATL::CSid());
-        FAIL() << "attributes without the access list were returned";
-    }
-    catch (const std::exception& e)
+        const char* what;
+        std::function<void()> make;
+        const char* error;
+        const wchar_t* logged;
+    } cases[] = {
+        // ERROR_INVALID_HANDLE: no SID, so neither form of the list can be built.
+        {"user unreadable", [&] { Overlay::Ipc::makeSecurityAttributes(unopened); },
+         "Failed to read the current user's SID", L"Failed to create SecurityAttributes, hr = -2147024890"},
+        // ERROR_INVALID_SID from the list, then no SDDL text for an empty SID.
+        {"no list can be built", [] { Overlay::Ipc::makeSecurityAttributes(ATL::CSid()); },
+         "Failed to create SecurityAttributes", L"Failed to create SecurityAttributes, hr = -2147023559"},
+    };
+    for (const auto& c : cases)
     {
-        EXPECT_NE(std::string::npos, std::string(e.what()).find("Failed to create SecurityAttributes")) << e.what();
+        SCOPED_TRACE(c.what);
+        sink->records.clear();
+        try
+        {
+            c.make();
+            ADD_FAILURE() << "attributes without the access list were returned";
+        }
+        catch (const std::exception& e)
+        {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(c.error)) << e.what();
+        }
+        ASSERT_EQ(1u, sink->records.size());
+        EXPECT_EQ(Log::Level::Error, sink->records[0].level);
+        EXPECT_EQ(c.logged, sink->records[0].message)
+            << std::string(sink->records[0].message.begin(), sink->records[0].message.end());
     }
-    ASSERT_EQ(1u, sink->records.size());
-    EXPECT_EQ(Log::Level::Error, sink->records[0].level);
-    EXPECT_EQ(0u, sink->records[0].message.find(L"Failed to create SecurityAttributes, hr = -2147"))
-        << std::string(sink->records[0].message.begin(), sink->records[0].message.end());
 }
