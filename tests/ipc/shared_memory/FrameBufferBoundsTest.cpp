@@ -25,6 +25,7 @@ TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
         std::uint32_t height;
         std::uint32_t capacity; // written after opening
         const char* refusal;    // "" when the picture is read
+        std::uint32_t sizeField = 0; // written after opening when not 0
     };
     const Case cases[] = {
         {"picture filling the capacity to the last byte of the mapping", 28, 36, pageCapacity, ""},
@@ -38,6 +39,8 @@ TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
         {"capacity raised after opening so that × 4 wraps in 32 bits", 28, 36, 0x40000000u + pageCapacity,
          "FrameBuffer capacity exceeds its mapping"},
         {"capacity lowered under the picture after opening", 28, 36, 100, "FrameBuffer picture exceeds its capacity"},
+        {"capacity and size field raised together after opening", 32, 63, 2032,
+         "FrameBuffer capacity exceeds its mapping", 0x8040 + 2032 * 4},
     };
 
     TestHost::HostProcess host;
@@ -54,6 +57,10 @@ TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
         host.writeU32(name, 32, c.width);
         host.writeU32(name, 36, c.height);
         host.writeU32(name, 40, c.capacity);
+        if (c.sizeField != 0)
+        {
+            host.writeU32(name, 0, c.sizeField);
+        }
         host.must("unlock " + mutex);
 
         auto guard = shared.lock();

@@ -69,6 +69,20 @@ TEST(SharedOverlay, ReadsWhatTheHostWritesUnderTheBlocksMutex)
     host.must("unlock " + mutex);
 }
 
+TEST(SharedOverlay, AMutexTheHostDiedHoldingCountsAsAcquired)
+{
+    SharedOverlay overlay;
+    {
+        TestHost::HostProcess host;
+        const std::string mutex = idToName(overlay.header().id);
+        host.must("mutex " + mutex);
+        host.must("lock " + mutex);
+        host.die();
+    }
+    auto guard = overlay.lock();
+    EXPECT_TRUE(guard->cursor().isChanged());
+}
+
 TEST(SharedOverlay, TwoBlocksGetDifferentNamesAndMutexes)
 {
     SharedOverlay first;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace Overlay::Ipc
@@ -157,6 +158,53 @@ TEST(SharedWindow, KeepsTheOpenFrameBufferUntilTheNamedOneExists)
     TestHost::nameFrameBuffer(host, window, broken.id);
     auto guard = shared.lock();
     EXPECT_EQ("Wrong magic number", refusal([&] { guard->frameBuffer(); }));
+}
+
+TEST(SharedWindow, ReopensTheFrameBufferOnlyWhenItsOwnIdDiffersFromTheNamedOne)
+{
+    TestHost::HostProcess host;
+    WindowSpec window;
+    FrameSpec frame = TestHost::pageFrame(4, 2);
+    TestHost::createBlocks(host, frame, window);
+    SharedWindow shared(window.windowId);
+    const std::string name = idToName(frame.id);
+    const std::string mutex = idToName(window.mutexId);
+
+    // Headers are checked on opening only: a spoilt magic goes unseen while the block stays open.
+    host.must("lock " + mutex);
+    host.writeU32(name, 8, 0);
+    host.must("unlock " + mutex);
+    {
+        auto guard = shared.lock();
+        EXPECT_EQ("", refusal([&] { guard->frameBuffer(); })) << "the frame buffer still named was opened again";
+        EXPECT_EQ(frame.firstPixel, pixelAt(guard->frameBuffer(), 0, 0));
+    }
+
+    // The window still names the same mapping, but the open block's own id (offset 16) no longer
+    // matches it: the block is opened again, and now its header is checked.
+    const Id128 other = randomId128();
+    host.must("lock " + mutex);
+    host.writeBytes(name, 16, other.data(), other.size());
+    host.must("unlock " + mutex);
+    auto guard = shared.lock();
+    EXPECT_EQ("Wrong magic number", refusal([&] { guard->frameBuffer(); }))
+        << "the open frame buffer's own id was not compared with the one the window names";
+}
+
+TEST(SharedWindow, AMutexTheHostDiedHoldingCountsAsAcquired)
+{
+    FrameSpec frame = TestHost::pageFrame(4, 2);
+    WindowSpec window;
+    std::unique_ptr<SharedWindow> shared;
+    {
+        TestHost::HostProcess host;
+        TestHost::createBlocks(host, frame, window);
+        shared = std::make_unique<SharedWindow>(window.windowId);
+        host.must("lock " + idToName(window.mutexId));
+        host.die();
+    }
+    auto guard = shared->lock();
+    EXPECT_EQ(frame.firstPixel, pixelAt(guard->frameBuffer(), 0, 0));
 }
 
 TEST(SharedWindow, WithNoFrameBufferAtAllCannotBeOpened)
