@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -33,6 +34,16 @@ using Overlay::Rendering::Renderer;
 struct Calls {
     std::vector<std::string> log;
     std::vector<std::uint32_t> lastCopy;
+    bool failCopy = false;
+    // When set, every entry ends in what it returns at the time of the call.
+    std::function<std::string()> annotate;
+
+    void add(std::string entry)
+    {
+        if (annotate)
+            entry += " " + annotate();
+        log.push_back(std::move(entry));
+    }
 
     int count(const std::string& prefix) const
     {
@@ -54,8 +65,10 @@ public:
 
     void copyFromMemory(const void* source, std::uint32_t pitch, const RectI* destination) override
     {
-        calls->log.push_back("copy " + sizeText(size) + " pitch " + std::to_string(pitch) +
-                             (destination ? " into a rectangle" : ""));
+        calls->add("copy " + sizeText(size) + " pitch " + std::to_string(pitch) +
+                   (destination ? " into a rectangle" : ""));
+        if (calls->failCopy)
+            throw std::runtime_error("copy failed");
         calls->lastCopy.resize(std::size_t{size.width} * size.height);
         for (std::uint32_t y = 0; y < size.height; ++y)
             std::memcpy(&calls->lastCopy[y * size.width], static_cast<const char*>(source) + y * pitch,
@@ -77,31 +90,30 @@ public:
 
     void beginDraw() override
     {
-        calls->log.push_back("begin");
+        calls->add("begin");
         if (failBegin)
             throw std::runtime_error("begin failed");
     }
     void endDraw() override
     {
-        calls->log.push_back("end");
+        calls->add("end");
         if (failEnd)
             throw std::runtime_error("end failed");
     }
     std::shared_ptr<Bitmap> createBitmap(const SizeU& size) override
     {
-        calls->log.push_back("create " + sizeText(size));
+        calls->add("create " + sizeText(size));
         return std::make_shared<RecordingBitmap>(size, calls);
     }
     void drawBitmap(Bitmap& bitmap, const RectI& d) override
     {
-        calls->log.push_back("draw " + sizeText(bitmap.getSize()) + " at " + std::to_string(d.left) + "," +
-                             std::to_string(d.top) + "," + std::to_string(d.right) + "," +
-                             std::to_string(d.bottom));
+        calls->add("draw " + sizeText(bitmap.getSize()) + " at " + std::to_string(d.left) + "," +
+                   std::to_string(d.top) + "," + std::to_string(d.right) + "," + std::to_string(d.bottom));
     }
     void fillRect(const RectI& r, const ColorF& c) override
     {
-        calls->log.push_back("fill " + std::to_string(r.right) + "x" + std::to_string(r.bottom) + " alpha " +
-                             std::to_string(static_cast<int>(c.alpha * 10 + 0.5f)));
+        calls->add("fill " + std::to_string(r.right) + "x" + std::to_string(r.bottom) + " alpha " +
+                   std::to_string(static_cast<int>(c.alpha * 10 + 0.5f)));
         if (failFill)
             throw std::runtime_error("fill failed");
     }
@@ -228,6 +240,49 @@ TEST_F(RenderOverlayTest, SetSizeChangesTheDimmedSurface)
 {
     overlay.setSize({100, 50});
     EXPECT_EQ("fill 100x50 alpha 6", frame()[1]);
+}
+
+// Each call is marked with the named mutexes another thread finds taken: O the overlay block's,
+// W the window block's.
+TEST_F(RenderOverlayTest, WindowIsOpenedUnderTheOverlayMutexAndDrawnOutsideBothMutexes)
+{
+    const std::string overlayMutex = overlayMutexName(*shared);
+    const std::string windowMutex = host.mutexName();
+    renderer->calls->annotate = [&] {
+        return std::string("[") + (heldByAnotherThread(overlayMutex) ? "O" : "-") +
+               (heldByAnotherThread(windowMutex) ? "W" : "-") + "]";
+    };
+
+    EXPECT_EQ((Log{"begin [--]", "fill 64x48 alpha 6 [--]", "create 8x4 [O-]", "copy 8x4 pitch 32 [-W]",
+                   "draw 8x4 at 4,6,12,10 [--]", "end [--]"}),
+              frame());
+
+    host.showPicture(10, 5, patternPicture(10, 5, 0xFF, 3), false);
+    EXPECT_EQ((Log{"begin [--]", "fill 64x48 alpha 6 [--]", "create 10x5 [-W]", "copy 10x5 pitch 40 [-W]",
+                   "draw 10x5 at 4,6,12,10 [--]", "end [--]"}),
+              frame());
+}
+
+TEST_F(RenderOverlayTest, FailedCopyLeavesTheChangedFlagAndTheForcedCopyForTheNextFrame)
+{
+    renderer->calls->failCopy = true;
+    EXPECT_THROW(frame(), std::runtime_error);
+    EXPECT_TRUE(host.changedFlag()) << "the flag was cleared although nothing was copied";
+    renderer->calls->failCopy = false;
+    frame();
+    EXPECT_EQ(1, renderer->calls->count("copy")) << "the next frame copies again";
+    EXPECT_FALSE(host.changedFlag());
+
+    // A new renderer's bitmap is filled whatever the flag says, also after a failed attempt.
+    auto next = std::make_shared<RecordingRenderer>();
+    overlay.setRenderer(next);
+    next->calls->failCopy = true;
+    EXPECT_THROW(overlay.draw(), std::runtime_error);
+    next->calls->failCopy = false;
+    next->calls->log.clear();
+    overlay.draw();
+    EXPECT_EQ((Log{"begin", "fill 64x48 alpha 6", "copy 8x4 pitch 32", "draw 8x4 at 4,6,12,10", "end"}),
+              next->calls->log);
 }
 
 TEST_F(RenderOverlayTest, FailedBeginDrawEndsNothing)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace RenderingTest {
 
@@ -118,6 +119,35 @@ bool HostWindow::changedFlag()
 {
     Lock lock(mutex);
     return current()[44] != 0;
+}
+
+std::string HostWindow::mutexName() const
+{
+    return idToName(mutexId);
+}
+
+std::string overlayMutexName(SharedOverlay& overlay)
+{
+    auto guard = overlay.lock();
+    return idToName(overlay.header().id);
+}
+
+bool heldByAnotherThread(const std::string& mutexName)
+{
+    DWORD result = WAIT_FAILED;
+    std::thread probe([&] {
+        HANDLE mutex = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, mutexName.c_str());
+        if (!mutex)
+            return;
+        result = WaitForSingleObject(mutex, 0);
+        if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED)
+            ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    });
+    probe.join();
+    if (result == WAIT_FAILED)
+        throw std::runtime_error("cannot wait for mutex " + mutexName);
+    return result == WAIT_TIMEOUT;
 }
 
 void showWindow(SharedOverlay& overlay, const Id128& windowId)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace RenderingTest {
@@ -48,6 +49,8 @@ public:
     // Overwrites the current frame buffer's width and height fields only.
     void writeSize(std::uint32_t width, std::uint32_t height);
     bool changedFlag();
+    // The name of the window block's mutex.
+    std::string mutexName() const;
 
 private:
     struct Lock;
@@ -63,5 +66,10 @@ private:
 
 // Writes the id of the shown host window into the overlay block, under its mutex.
 void showWindow(Overlay::Ipc::SharedOverlay& overlay, const Overlay::Ipc::Id128& windowId);
+// The name of the overlay block's mutex.
+std::string overlayMutexName(Overlay::Ipc::SharedOverlay& overlay);
+
+// Whether some thread other than the caller holds the named mutex: asked from a thread of its own.
+bool heldByAnotherThread(const std::string& mutexName);
 
 } // namespace RenderingTest
