@@ -59,6 +59,64 @@ public:
     SizeU getSize() const override { return {1, 1}; }
 };
 
+// Makes the device refuse one render or sampler state, as a driver may (Wine's device accepts
+// any): while this lives, the device object calls through a copy of its method table in which
+// SetRenderState and SetSamplerState are replaced. One at a time.
+class RefusingDevice {
+public:
+    enum class Kind { RenderState, SamplerState };
+
+    RefusingDevice(IDirect3DDevice9* device, Kind kind, DWORD state) : object(reinterpret_cast<void***>(device))
+    {
+        original = *object;
+        std::copy(original, original + methods, table);
+        table[setRenderStateSlot] = reinterpret_cast<void*>(&setRenderState);
+        table[setSamplerStateSlot] = reinterpret_cast<void*>(&setSamplerState);
+        active = this;
+        refusedKind = kind;
+        refusedState = state;
+        *object = table;
+    }
+    ~RefusingDevice()
+    {
+        *object = original;
+        active = nullptr;
+    }
+    RefusingDevice(const RefusingDevice&) = delete;
+    RefusingDevice& operator=(const RefusingDevice&) = delete;
+
+private:
+    // Slots of IDirect3DDevice9's methods, counted from QueryInterface (Reset is 16, Present 17).
+    static constexpr int methods = 119;
+    static constexpr int setRenderStateSlot = 57;
+    static constexpr int setSamplerStateSlot = 69;
+
+    using SetRenderStateCall = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, D3DRENDERSTATETYPE, DWORD);
+    using SetSamplerStateCall = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, DWORD, D3DSAMPLERSTATETYPE, DWORD);
+
+    static HRESULT STDMETHODCALLTYPE setRenderState(IDirect3DDevice9* self, D3DRENDERSTATETYPE state, DWORD value)
+    {
+        if (active->refusedKind == Kind::RenderState && state == active->refusedState)
+            return D3DERR_INVALIDCALL;
+        return reinterpret_cast<SetRenderStateCall>(active->original[setRenderStateSlot])(self, state, value);
+    }
+    static HRESULT STDMETHODCALLTYPE setSamplerState(IDirect3DDevice9* self, DWORD sampler,
+                                                     D3DSAMPLERSTATETYPE state, DWORD value)
+    {
+        if (active->refusedKind == Kind::SamplerState && state == active->refusedState)
+            return D3DERR_INVALIDCALL;
+        return reinterpret_cast<SetSamplerStateCall>(active->original[setSamplerStateSlot])(self, sampler, state,
+                                                                                             value);
+    }
+
+    static inline RefusingDevice* active = nullptr;
+    void*** object;
+    void** original = nullptr;
+    void* table[methods] = {};
+    Kind refusedKind = Kind::RenderState;
+    DWORD refusedState = 0;
+};
+
 class RendererD3D9Test : public RenderingTest::D3D9DeviceSuite<RendererD3D9Test, targetWidth, targetHeight> {
 protected:
     void SetUp() override { renderer = std::make_unique<RendererD3D9>(target->device()); }
@@ -239,6 +297,45 @@ TEST_F(RendererD3D9Test, FailedSceneCallsThrowWithTheirText)
         ADD_FAILURE() << "endDraw outside a scene did not throw";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("Failed to EndScene")) << e.what();
+    }
+}
+
+// A state the device refuses ends the frame's start: its text names state, value and result, the
+// scene is closed again and the states set before the refused one are the game's again.
+TEST_F(RendererD3D9Test, RefusedDefaultStateFailsBeginDrawWithItsTextAndPutsTheGameStateBack)
+{
+    struct Case {
+        RefusingDevice::Kind kind;
+        DWORD state;
+        const char* text;
+    };
+    // D3DERR_INVALIDCALL is 0x8876086C.
+    const Case cases[] = {
+        {RefusingDevice::Kind::RenderState, D3DRS_ALPHABLENDENABLE,
+         "Failed to set RenderState: type = 27, value = 1, hr = -2005530516"},
+        {RefusingDevice::Kind::SamplerState, D3DSAMP_MAGFILTER,
+         "Failed to set SetSamplerState: type = 5, value = 2, hr = -2005530516"},
+    };
+    for (const Case& c : cases) {
+        // Both set by the renderer before the refused state, to values of its own.
+        ASSERT_EQ(D3D_OK, device()->SetRenderState(D3DRS_LIGHTING, TRUE));
+        ASSERT_EQ(D3D_OK, device()->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT));
+        {
+            RefusingDevice refusing(device(), c.kind, c.state);
+            try {
+                renderer->beginDraw();
+                ADD_FAILURE() << c.text << ": beginDraw did not throw";
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(c.text, e.what());
+            }
+        }
+        EXPECT_EQ(D3D_OK, device()->BeginScene()) << c.text << ": the renderer's scene was left open";
+        EXPECT_EQ(D3D_OK, device()->EndScene());
+        DWORD value = 0;
+        device()->GetRenderState(D3DRS_LIGHTING, &value);
+        EXPECT_EQ(static_cast<DWORD>(TRUE), value) << c.text << ": lighting";
+        device()->GetSamplerState(0, D3DSAMP_MINFILTER, &value);
+        EXPECT_EQ(static_cast<DWORD>(D3DTEXF_POINT), value) << c.text << ": min filter";
     }
 }
 
