@@ -45,6 +45,7 @@ struct GameState {
     ComPtr<ID3D11Texture2D> texture;
     ComPtr<ID3D11ShaderResourceView> textureView;
     ComPtr<ID3D11SamplerState> sampler;
+    ComPtr<ID3D11Predicate> predicate;
     D3D11_VIEWPORT viewport = {8.0f, 4.0f, 40.0f, 30.0f, 0.0f, 1.0f};
     D3D11_RECT scissor = {10, 6, 30, 20};
     float blendFactor[4] = {0.25f, 0.5f, 0.75f, 1.0f};
@@ -112,6 +113,8 @@ struct GameState {
         samplerDesc.AddressU = samplerDesc.AddressV = samplerDesc.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
         samplerDesc.MaxLOD = D3D11_FLOAT32_MAX;
         check(device->CreateSamplerState(&samplerDesc, &sampler), "sampler");
+        D3D11_QUERY_DESC predicateDesc = {D3D11_QUERY_OCCLUSION_PREDICATE, 0};
+        check(device->CreatePredicate(&predicateDesc, &predicate), "predicate");
     }
 
     static ComPtr<ID3D11Buffer> buffer(ID3D11Device* device, UINT bind, const void* data, UINT size)
@@ -160,7 +163,14 @@ struct GameState {
         context->VSSetShaderResources(127, 1, &srv);
         context->PSSetSamplers(0, 1, &smp);
         context->GSSetSamplers(15, 1, &smp);
+        context->HSSetSamplers(3, 1, &smp);
+        context->HSSetShaderResources(64, 1, &srv);
+        context->DSSetConstantBuffers(13, 1, &cb);
+        context->DSSetShaderResources(0, 1, &srv);
     }
+
+    // Not set by apply(): with a predicate the game's own test draw might be skipped.
+    void applyPredicate(ID3D11DeviceContext* context) const { context->SetPredication(predicate.Get(), TRUE); }
 };
 
 // What the context reports as bound, compared field by field.
@@ -194,6 +204,12 @@ struct Bindings {
     ComPtr<ID3D11ShaderResourceView> vsView;
     ComPtr<ID3D11SamplerState> psSampler;
     ComPtr<ID3D11SamplerState> gsSampler;
+    ComPtr<ID3D11SamplerState> hsSampler;
+    ComPtr<ID3D11ShaderResourceView> hsView;
+    ComPtr<ID3D11Buffer> dsConstants;
+    ComPtr<ID3D11ShaderResourceView> dsView;
+    ComPtr<ID3D11Predicate> predicate;
+    BOOL predicateValue = FALSE;
 
     explicit Bindings(ID3D11DeviceContext* c)
     {
@@ -230,6 +246,11 @@ struct Bindings {
         c->VSGetShaderResources(127, 1, &vsView);
         c->PSGetSamplers(0, 1, &psSampler);
         c->GSGetSamplers(15, 1, &gsSampler);
+        c->HSGetSamplers(3, 1, &hsSampler);
+        c->HSGetShaderResources(64, 1, &hsView);
+        c->DSGetConstantBuffers(13, 1, &dsConstants);
+        c->DSGetShaderResources(0, 1, &dsView);
+        c->GetPredication(&predicate, &predicateValue);
     }
 };
 
@@ -268,6 +289,12 @@ void expectSameBindings(const Bindings& before, const Bindings& after)
     EXPECT_EQ(before.vsView.Get(), after.vsView.Get()) << "vertex view 127";
     EXPECT_EQ(before.psSampler.Get(), after.psSampler.Get()) << "pixel sampler 0";
     EXPECT_EQ(before.gsSampler.Get(), after.gsSampler.Get()) << "geometry sampler 15";
+    EXPECT_EQ(before.hsSampler.Get(), after.hsSampler.Get()) << "hull sampler 3";
+    EXPECT_EQ(before.hsView.Get(), after.hsView.Get()) << "hull view 64";
+    EXPECT_EQ(before.dsConstants.Get(), after.dsConstants.Get()) << "domain constant buffer 13";
+    EXPECT_EQ(before.dsView.Get(), after.dsView.Get()) << "domain view 0";
+    EXPECT_EQ(before.predicate.Get(), after.predicate.Get()) << "predicate";
+    EXPECT_EQ(before.predicateValue, after.predicateValue) << "predicate value";
 }
 
 class D3D11StateTest : public D3D11DeviceSuite<D3D11StateTest, 64, 48> {
@@ -321,12 +348,16 @@ TEST_F(D3D11StateTest, EveryBindingIsPutBackAfterAFrame)
 {
     GameState game(device->device());
     game.apply(device->context());
+    game.applyPredicate(device->context());
     const Bindings before(device->context());
+    ASSERT_NE(nullptr, before.predicate.Get()) << "the game's predicate was not bound";
 
     RendererD3D11 renderer(device->swapChain());
     overlayFrame(renderer);
 
-    expectSameBindings(before, Bindings(device->context()));
+    const Bindings after(device->context());
+    device->context()->SetPredication(nullptr, FALSE);
+    expectSameBindings(before, after);
 }
 
 TEST_F(D3D11StateTest, NoViewportsAndNoScissorRectanglesStayNone)
