@@ -68,29 +68,44 @@ protected:
 std::shared_ptr<Log::Core> RenderingLogTest::core;
 std::shared_ptr<RecordingSink> RenderingLogTest::sink;
 
-TEST_F(RenderingLogTest, RenderersAndBitmapsLogTheirCreationAndDestruction)
+TEST_F(RenderingLogTest, RenderersBitmapsAndBackBufferTargetsLogTheirCreationAndDestruction)
 {
     D3D11TestDevice device(16, 16);
     std::uintptr_t d3d11 = 0;
     std::uintptr_t d3d11Bitmap = 0;
     std::uintptr_t d2d = 0;
     std::uintptr_t d2dBitmap = 0;
+    std::uintptr_t view = 0;
+    std::uintptr_t target = 0;
     {
         auto renderer = std::make_shared<Overlay::Rendering::RendererD3D11>(device.swapChain());
         auto bitmap = renderer->createBitmap({2, 2});
         d3d11 = reinterpret_cast<std::uintptr_t>(renderer.get());
         d3d11Bitmap = reinterpret_cast<std::uintptr_t>(bitmap.get());
+        // The back buffer's view, made and bound by beginDraw, let go of before a resize.
+        renderer->beginDraw();
+        Microsoft::WRL::ComPtr<ID3D11RenderTargetView> bound;
+        device.context()->OMGetRenderTargets(1, &bound, nullptr);
+        view = reinterpret_cast<std::uintptr_t>(bound.Get());
+        bound.Reset();
+        renderer->endDraw();
+        renderer->destroyRenderTargetView();
     }
     {
         auto renderer = std::make_shared<Overlay::Rendering::RendererD2D>(device.swapChain());
         auto bitmap = renderer->createBitmap({2, 2});
         d2d = reinterpret_cast<std::uintptr_t>(renderer.get());
         d2dBitmap = reinterpret_cast<std::uintptr_t>(bitmap.get());
+        target = reinterpret_cast<std::uintptr_t>(renderer->renderTarget());
+        renderer->destroyRenderTarget();
     }
     expectLines({L"Create RendererD3D11: " + address(d3d11), L"Destroy RendererD3D11: " + address(d3d11),
                  L"Create BitmapD3D11: " + address(d3d11Bitmap), L"Destroy BitmapD3D11: " + address(d3d11Bitmap),
+                 L"Create ID3D11RenderTargetView: " + address(view),
+                 L"Destroy ID3D11RenderTargetView: " + address(view),
                  L"Create RendererD2D: " + address(d2d), L"Destroy RendererD2D: " + address(d2d),
-                 L"Create BitmapD2D: " + address(d2dBitmap), L"Destroy BitmapD2D: " + address(d2dBitmap)});
+                 L"Create BitmapD2D: " + address(d2dBitmap), L"Destroy BitmapD2D: " + address(d2dBitmap),
+                 L"Create ID2D1RenderTarget: " + address(target), L"Destroy ID2D1RenderTarget: " + address(target)});
 }
 
 TEST_F(RenderingLogTest, DrawObjectsLogTheirCreationAndDestruction)
