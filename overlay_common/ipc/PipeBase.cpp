@@ -51,7 +51,8 @@ std::uint32_t PipeBase::read(std::uint8_t* buffer, std::uint32_t length)
             return readFile(buffer, length);
         }
         m_readAhead.resize(readAheadSize);
-        m_readAheadBegin = 0;
+        // Emptied before the read, so that a read that fails hands out nothing of the last one.
+        discardReadAhead();
         m_readAheadEnd = readFile(m_readAhead.data(), readAheadSize);
     }
     const std::uint32_t count = std::min(length, m_readAheadEnd - m_readAheadBegin);

@@ -112,6 +112,17 @@ TEST(Pipe, ReadTimeOutCancelsTheReadAndKeepsThePipeUsable)
     EXPECT_EQ("late", transfer(*c.connection, c.client, "late"));
 }
 
+TEST(Pipe, ReadTimeOutAfterEarlierRepliesHandsOutNoStaleBytes)
+{
+    Connection c;
+    EXPECT_EQ("first", transfer(*c.connection, c.client, "first"));
+    c.client.setReadTimeout(200);
+    const auto error = transportError([&] { receive(c.client, 5); });
+    EXPECT_EQ(TTransportException::TIMED_OUT, error.getType());
+    // The timed-out read must not bring back what an earlier read already handed out.
+    EXPECT_EQ("fresh", transfer(*c.connection, c.client, "fresh"));
+}
+
 TEST(Pipe, ConnectingWithoutServerFailsAtOnce)
 {
     Pipe pipe(pipePath(PipeTests::uniquePipeName()));
