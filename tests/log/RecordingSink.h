@@ -31,6 +31,13 @@ public:
         return result;
     }
 
+    // A copy of the records so far, taken under the sink's lock.
+    std::vector<Log::Record> snapshot()
+    {
+        std::lock_guard<Log::RecursiveMutex> lock(mutex());
+        return records;
+    }
+
     std::function<void(const Log::Record&)> onWrite;
     std::vector<Log::Record> records;
     std::vector<std::vector<std::string>> tags;

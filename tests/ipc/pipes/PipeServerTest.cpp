@@ -85,8 +85,12 @@ TEST(PipeServer, ListeningOnANameInUseFails)
         FAIL() << "a second server listened on a name in use";
     } catch (const TTransportException& e) {
         EXPECT_EQ(TTransportException::NOT_OPEN, e.getType());
-        EXPECT_EQ(0, std::string(e.what()).rfind("PipeServer: failed to create pipe, error = ", 0))
-            << e.what();
+        const std::string text = e.what();
+        const std::string prefix = "PipeServer: failed to create pipe, error = ";
+        ASSERT_EQ(0u, text.rfind(prefix, 0)) << text;
+        const std::string code = text.substr(prefix.size());
+        EXPECT_TRUE(!code.empty() && code.find_first_not_of("0123456789") == std::string::npos)
+            << "not a Windows code: " << text;
     }
 }
 

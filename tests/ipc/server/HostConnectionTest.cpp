@@ -194,7 +194,7 @@ TEST_F(HostConnectionTest, WithoutAHostOnlyOpenFailsAndNothingIsLoggedForAClosed
         EXPECT_STREQ("Pipe: msg = 'Pipe is not open', errorCode = 6", e.what());
     }
     connection.client().close();
-    EXPECT_EQ((std::vector<std::wstring>{L"Opening IPC client"}), sink->messages());
+    EXPECT_EQ((std::vector<std::wstring>{L"INFO Opening IPC client"}), leveledMessages());
 }
 
 TEST_F(HostConnectionTest, DestroyingAnOpenConnectionLogsItsClosing)
@@ -202,9 +202,9 @@ TEST_F(HostConnectionTest, DestroyingAnOpenConnectionLogsItsClosing)
     const std::string name = uniqueName("hudlink_host_");
     SampleHostProcess host(name, {});
     connect(name).reset();
-    EXPECT_EQ((std::vector<std::wstring>{L"Opening IPC client", L"IPC client was successfully opened",
-                  L"Closing ipc client"}),
-        sink->messages());
+    EXPECT_EQ((std::vector<std::wstring>{L"INFO Opening IPC client",
+                  L"INFO IPC client was successfully opened", L"WARN Closing ipc client"}),
+        leveledMessages());
 }
 
 // The host side of the library's own pipe is Thrift's pipe client: both implementations agree.

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -81,9 +82,10 @@ protected:
             listener, true, std::move(security), 3000, logger);
     }
 
+    // `prefix` starts with the level's name: "INFO Ipc server was ...".
     bool logged(const std::wstring& prefix)
     {
-        for (const auto& message : sink->messages()) {
+        for (const auto& message : leveledMessages()) {
             if (message.rfind(prefix, 0) == 0) {
                 return true;
             }
@@ -127,10 +129,10 @@ TEST_F(ServerTest, StopEndsTheServeTaskAndASecondStopIsReadyAtOnce)
 {
     auto server = makeServer(uniqueName("hudlink_server_test_"));
     server->start();
-    EXPECT_TRUE(logged(L"Ipc server was successfully started"));
+    EXPECT_TRUE(logged(L"INFO Ipc server was successfully started"));
     auto task = server->stop();
     EXPECT_EQ(std::future_status::ready, task.wait_for(3s));
-    EXPECT_TRUE(logged(L"IPC server was successfully stopped"));
+    EXPECT_TRUE(logged(L"INFO IPC server was successfully stopped"));
     auto again = server->stop();
     ASSERT_TRUE(again.valid());
     EXPECT_EQ(std::future_status::ready, again.wait_for(0s));
@@ -161,7 +163,7 @@ TEST_F(ServerTest, StopWhileAHostIsConnectedEndsTheConnectionAndTheTaskWithinThr
     auto task = server->stop();
     EXPECT_EQ(std::future_status::ready, task.wait_for(3s));
     EXPECT_EQ(1, listener->disconnected);
-    EXPECT_TRUE(logged(L"IPC server was successfully stopped"));
+    EXPECT_TRUE(logged(L"INFO IPC server was successfully stopped"));
 }
 
 TEST_F(ServerTest, StartOnANameInUseFailsAndLogsThePipeError)
@@ -177,7 +179,15 @@ TEST_F(ServerTest, StartOnANameInUseFailsAndLogsThePipeError)
         EXPECT_EQ(TTransportException::UNKNOWN, e.getType());
         EXPECT_STREQ("Failed to start IPC server", e.what());
     }
-    EXPECT_TRUE(logged(L"Stop IPC server: PipeServer: failed to create pipe, error = "));
+    // The Windows code follows as a number, not an unfilled placeholder.
+    const std::wstring failure = L"ERROR Stop IPC server: PipeServer: failed to create pipe, error = ";
+    const auto lines = leveledMessages();
+    const auto line = std::find_if(lines.begin(), lines.end(),
+        [&](const std::wstring& text) { return text.rfind(failure, 0) == 0; });
+    ASSERT_NE(lines.end(), line) << "no ERROR line for the failed listen";
+    const std::wstring code = line->substr(failure.size());
+    EXPECT_TRUE(!code.empty() && code.find_first_not_of(L"0123456789") == std::wstring::npos)
+        << "not a Windows code: " << testing::PrintToString(code);
     // The first server is untouched.
     EXPECT_TRUE(HostSide(name).client.ping());
 }

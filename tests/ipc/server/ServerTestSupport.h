@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Overlay::Ipc::ServerTests {
 
@@ -36,6 +37,16 @@ protected:
         logger = Log::Logger::create(m_loggerName, nullptr, 0);
     }
     void TearDown() override { Log::Core::shutdown(); }
+
+    // Each recorded line as "<level name> <message>", for checks of text and level together.
+    std::vector<std::wstring> leveledMessages()
+    {
+        std::vector<std::wstring> lines;
+        for (const auto& record : sink->snapshot()) {
+            lines.push_back(Log::levelName(record.level) + L" " + record.message);
+        }
+        return lines;
+    }
 
     std::shared_ptr<Log::Core> core;
     std::shared_ptr<RecordingSink> sink;
