@@ -211,6 +211,27 @@ TEST(ConnectedPipeClient, RefusesAnInvalidHandle)
     EXPECT_STREQ("PipeServer: msg = 'Pipe is not open', errorCode = 6", error.what());
 }
 
+TEST(ConnectedPipeClient, ReplyWriteEndsAfterTheServersClientTimeOut)
+{
+    const std::string name = PipeTests::uniquePipeName();
+    PipeServer server(pipePath(name), true, nullptr, 200);
+    server.listen();
+    Pipe client(pipePath(name));
+    client.open();
+    auto connection = server.accept();
+    // The client never reads, so the reply cannot be taken.
+    const std::string reply(64 * 1024, 'r');
+    connection->write(reinterpret_cast<const std::uint8_t*>(reply.data()),
+        static_cast<std::uint32_t>(reply.size()));
+    const auto start = Clock::now();
+    const auto error = transportError([&] { connection->writeEnd(); });
+    const auto elapsed = millisecondsSince(start);
+    EXPECT_GE(elapsed, 190);
+    EXPECT_LT(elapsed, 2500) << "the server's 200 ms did not reach the connection";
+    EXPECT_EQ(TTransportException::TIMED_OUT, error.getType());
+    EXPECT_STREQ("PipeServer: msg = 'Wait timed out', errorCode = 258", error.what());
+}
+
 TEST(ConnectedPipeClient, InterruptEndsAPendingReadAfterCancellingIt)
 {
     Connection c;
