@@ -40,8 +40,13 @@ public:
 class Listener : public ServerListener {
 public:
     void onClientConnected() override { ++connected; }
-    void onClientDisconnected() override { ++disconnected; }
+    void onClientDisconnected() override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(disconnectDelayMs.load()));
+        ++disconnected;
+    }
 
+    std::atomic<int> disconnectDelayMs{0};
     std::atomic<int> connected{0};
     std::atomic<int> disconnected{0};
 };
@@ -163,6 +168,21 @@ TEST_F(ServerTest, StopWhileAHostIsConnectedEndsTheConnectionAndTheTaskWithinThr
     auto task = server->stop();
     EXPECT_EQ(std::future_status::ready, task.wait_for(3s));
     EXPECT_EQ(1, listener->disconnected);
+    EXPECT_TRUE(logged(L"INFO IPC server was successfully stopped"));
+}
+
+TEST_F(ServerTest, LettingGoOfTheStopResultWaitsForTheServeTask)
+{
+    const std::string name = uniqueName("hudlink_server_test_");
+    auto server = makeServer(name);
+    server->start();
+    HostSide side(name);
+    EXPECT_TRUE(side.client.ping());
+    ASSERT_TRUE(waitFor([&] { return listener->connected == 1; }));
+    listener->disconnectDelayMs = 300;
+
+    server->stop(); // the result is dropped at once
+    EXPECT_EQ(1, listener->disconnected) << "the serve task outlived its result";
     EXPECT_TRUE(logged(L"INFO IPC server was successfully stopped"));
 }
 
