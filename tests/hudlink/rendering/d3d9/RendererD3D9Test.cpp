@@ -361,6 +361,23 @@ TEST_F(RendererD3D9Test, BitmapCopyTakesRowsOfAnyPitchAndStaysInsideTheTexture)
 
     const RectI outside{3, 0, 6, 3};
     EXPECT_THROW(bitmap->copyFromMemory(padded.data(), 32, &outside), std::out_of_range);
+
+    // Into part of a wider bitmap: each row takes the rectangle's width only, not the whole
+    // source pitch, so the texels right of the rectangle keep what they held.
+    const UINT wide = 8;
+    std::vector<std::uint32_t> grey(wide * height, 0xFF808080u);
+    auto wider = makeBitmap(wide, height, grey);
+    const RectI part{0, 0, static_cast<int>(width), static_cast<int>(height)};
+    wider->copyFromMemory(padded.data(), 32, &part);
+    std::vector<std::uint32_t> expected = grey;
+    for (UINT y = 0; y < height; ++y) {
+        std::copy_n(&texels[y * width], width, &expected[y * wide]);
+    }
+    target->clear(0x000000);
+    const RectI widePlacement{1, 1, 1 + static_cast<int>(wide), 4};
+    drawFrame(wider.get(), widePlacement, false);
+    const std::string partDifference = compareDrawn(target->readBack(), widePlacement, expected, wide, 0x000000);
+    EXPECT_TRUE(partDifference.empty()) << "copy into a rectangle: " << partDifference;
 }
 
 } // namespace
