@@ -1,14 +1,10 @@
 #include "log/sinks/FileFormatter.h"
 
 #include "log/CopyUnits.h"
-#include "log/FormatArg.h"
 #include "log/sinks/TimeText.h"
 
 namespace Log {
 namespace {
-
-// " LEVEL | thread | dd hh:mm:ss.mmm | ": 1 + 5 + 3 + 10 + 3 + 15 + 3 units at most.
-constexpr std::size_t headColumnsCapacity = 40;
 
 wchar_t* putPadded(wchar_t* out, std::wstring_view value, std::size_t width)
 {
@@ -39,26 +35,6 @@ wchar_t* putThreadId(wchar_t* out, std::uint32_t threadId)
     return putPadded(out, std::wstring_view(begin, static_cast<std::size_t>(end - begin)), 6);
 }
 
-// The columns before the tags, built in a local array and appended at once: every piece of a
-// line appended on its own costs more than building it.
-void appendHeadColumns(std::wstring& out, const Clock& clock, const Record& record)
-{
-    static_assert(Private::lineTimeLength <= 15, "time column fits the head");
-    wchar_t columns[headColumnsCapacity];
-    wchar_t* next = columns;
-    *next++ = L' ';
-    next = putPadded(next, levelText(record.level), 5);
-    next = putSeparator(next);
-    next = putThreadId(next, record.context.threadId);
-    next = putSeparator(next);
-    if (wchar_t* const end = Private::putLineTime(next, clock, record.context.time))
-        next = end;
-    else
-        next = putPadded(next, L"(unknown)", 9);
-    next = putSeparator(next);
-    Private::appendUnits(out, columns, static_cast<std::size_t>(next - columns));
-}
-
 } // namespace
 
 FileFormatter::FileFormatter(std::shared_ptr<const Clock> clock) : clock_(std::move(clock)) {}
@@ -66,21 +42,26 @@ FileFormatter::FileFormatter(std::shared_ptr<const Clock> clock) : clock_(std::m
 std::wstring FileFormatter::format(const Record& record, const std::vector<std::string>& tagNames)
 {
     std::wstring line;
-    line.reserve(40 + record.message.size());
-    append(line, record, tagNames);
+    line.reserve(headCapacity + record.message.size() + 1);
+    writeLine(record, tagNames, [&](std::wstring_view piece) { Private::appendUnits(line, piece.data(), piece.size()); });
     return line;
 }
 
-void FileFormatter::append(std::wstring& out, const Record& record, const std::vector<std::string>& tagNames) const
+std::size_t FileFormatter::putHead(wchar_t* head, const Record& record) const
 {
-    appendHeadColumns(out, *clock_, record);
-    for (const auto& tag : tagNames) {
-        out += L'[';
-        out += widen(tag);
-        out.append(L"] ", 2);
-    }
-    Private::appendUnits(out, record.message.data(), record.message.size());
-    out += L'\n';
+    static_assert(1 + 5 + 3 + 10 + 3 + Private::lineTimeLength + 3 <= headCapacity, "the head fits");
+    wchar_t* next = head;
+    *next++ = L' ';
+    next = putPadded(next, levelText(record.level), 5);
+    next = putSeparator(next);
+    next = putThreadId(next, record.context.threadId);
+    next = putSeparator(next);
+    if (wchar_t* const end = Private::putLineTime(next, *clock_, record.context.time))
+        next = end;
+    else
+        next = putPadded(next, L"(unknown)", 9);
+    next = putSeparator(next);
+    return static_cast<std::size_t>(next - head);
 }
 
 std::wstring FileFormatter::header()

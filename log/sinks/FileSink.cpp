@@ -17,8 +17,6 @@ namespace {
 
 constexpr unsigned maxRetries = 100;
 constexpr std::uint32_t keepAll = 0xFFFFFFFF;
-// A line buffer grown past this by one long message is given back after its write.
-constexpr std::size_t keptLineCapacity = 16 * 1024;
 
 std::wstring absoluteFolder(const std::filesystem::path& folder)
 {
@@ -190,11 +188,8 @@ void FileSink::writeServiceLine(std::wstring&& message)
 
 void FileSink::writeLine(const Record& record, const std::vector<std::string>& tagNames)
 {
-    line_.clear();
-    formatter_->append(line_, record, tagNames);
-    file_->write(line_);
-    if (line_.capacity() > keptLineCapacity)
-        std::wstring().swap(line_);
+    formatter_->writeLine(record, tagNames, [this](std::wstring_view piece) { file_->append(piece); });
+    file_->endLine();
 }
 
 void FileSink::removeOldFiles()

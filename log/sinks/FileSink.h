@@ -65,11 +65,10 @@ private:
     std::atomic<bool> autoFlush_{false};
     Settings settings_;
     std::shared_ptr<const Clock> clock_;
-    // The concrete formatter, so that lines are formatted into line_ rather than new strings.
+    // The concrete formatter, so that a line goes into the file piece by piece, never built as
+    // a string of its own.
     std::shared_ptr<FileFormatter> formatter_;
     std::shared_ptr<Private::LogFile> file_;
-    // The line being written; kept between writes for its capacity.
-    std::wstring line_;
     // Count at which a switch last failed: the next try waits for another full size limit.
     std::uint64_t failedSwitchCount_ = 0;
 };

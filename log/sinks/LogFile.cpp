@@ -125,6 +125,12 @@ LogFile::~LogFile()
 
 void LogFile::write(std::wstring_view text)
 {
+    append(text);
+    endLine();
+}
+
+void LogFile::append(std::wstring_view text)
+{
     // No unit takes more than three bytes (a pair takes four for two units).
     const std::size_t room = used_ + text.size() * 3;
     // The buffer only grows, so that steady writing neither allocates nor clears memory.
@@ -132,6 +138,10 @@ void LogFile::write(std::wstring_view text)
         buffer_.resize(room);
     used_ = static_cast<std::size_t>(putText(&buffer_[used_], text) - buffer_.data());
     count_ += text.size();
+}
+
+void LogFile::endLine()
+{
     if (used_ >= bufferLimit)
         flush();
 }

@@ -21,6 +21,11 @@ public:
 
     // Buffers the text and adds its length to the count.
     void write(std::wstring_view text);
+    // The same for one piece of a line, never writing the buffer out, so that the system gets a
+    // line in one write; endLine follows the last piece.
+    void append(std::wstring_view text);
+    // Writes the buffer out when it has grown full.
+    void endLine();
     // Hands the buffered bytes to the system; failures are ignored.
     void flush() noexcept;
 
