@@ -113,7 +113,8 @@ std::wstring formatMessage(std::wstring_view pattern, const std::wstring* argume
 void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring* arguments, std::size_t count)
 {
     if (count == 0) {
-        out.assign(pattern.data(), pattern.size());
+        out.clear();
+        Private::appendUnits(out, pattern.data(), pattern.size());
         return;
     }
 

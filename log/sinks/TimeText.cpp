@@ -49,82 +49,33 @@ void appendDigits(std::wstring& out, std::int64_t value, int width)
     out.append(digits, static_cast<std::size_t>(putDigits(digits, value, width) - digits));
 }
 
-// Collects short pieces of text in a local array and appends them to the output in one go:
-// a time column built by one append per digit pair costs more than its conversion.
-class PieceBuffer {
-public:
-    explicit PieceBuffer(std::wstring& out) : out_(out) {}
-    ~PieceBuffer() { flush(); }
-    PieceBuffer(const PieceBuffer&) = delete;
-    PieceBuffer& operator=(const PieceBuffer&) = delete;
-
-    // Room for at least count more units.
-    wchar_t* reserve(std::size_t count)
-    {
-        if (count > capacity - used_)
-            flush();
-        return pieces_ + used_;
-    }
-    void commit(wchar_t* end) { used_ = static_cast<std::size_t>(end - pieces_); }
-    void put(wchar_t c)
-    {
-        wchar_t* room = reserve(1);
-        *room = c;
-        commit(room + 1);
-    }
-    void putDigits(std::int64_t value, int width) { commit(Private::putDigits(reserve(8), value, width)); }
-
-private:
-    static constexpr std::size_t capacity = 160;
-
-    void flush()
-    {
-        out_.append(pieces_, used_);
-        used_ = 0;
-    }
-
-    std::wstring& out_;
-    wchar_t pieces_[capacity];
-    std::size_t used_ = 0;
-};
-
 // strftime for the conversions that log lines and names use; any other goes to the runtime.
 // The runtime's wcsftime costs more than the rest of a log line together.
-void putFormatted(PieceBuffer& pieces, const wchar_t* format, const std::tm& time)
+void appendFormatted(std::wstring& out, const wchar_t* format, const std::tm& time)
 {
     for (const wchar_t* p = format; *p; ++p) {
         if (*p != L'%') {
-            pieces.put(*p);
+            out += *p;
             continue;
         }
         switch (p[1]) {
-        case L'Y': pieces.putDigits(time.tm_year + 1900, 4); break;
-        case L'm': pieces.putDigits(time.tm_mon + 1, 2); break;
-        case L'd': pieces.putDigits(time.tm_mday, 2); break;
-        case L'H': pieces.putDigits(time.tm_hour, 2); break;
-        case L'M': pieces.putDigits(time.tm_min, 2); break;
-        case L'S': pieces.putDigits(time.tm_sec, 2); break;
-        case L'%': pieces.put(L'%'); break;
+        case L'Y': appendDigits(out, time.tm_year + 1900, 4); break;
+        case L'm': appendDigits(out, time.tm_mon + 1, 2); break;
+        case L'd': appendDigits(out, time.tm_mday, 2); break;
+        case L'H': appendDigits(out, time.tm_hour, 2); break;
+        case L'M': appendDigits(out, time.tm_min, 2); break;
+        case L'S': appendDigits(out, time.tm_sec, 2); break;
+        case L'%': out += L'%'; break;
         default: {
             if (p[1] == L'\0')
                 return;
             const wchar_t conversion[3] = {L'%', p[1], L'\0'};
-            constexpr std::size_t size = 128;
-            wchar_t* room = pieces.reserve(size);
-            pieces.commit(room + std::wcsftime(room, size, conversion, &time));
+            wchar_t buffer[128];
+            out.append(buffer, std::wcsftime(buffer, sizeof(buffer) / sizeof(buffer[0]), conversion, &time));
         }
         }
         ++p;
     }
-}
-
-// The formatted time, then the milliseconds as three digits unless they are negative.
-void appendFormatted(std::wstring& out, const wchar_t* format, const std::tm& time, int milliseconds)
-{
-    PieceBuffer pieces(out);
-    putFormatted(pieces, format, time);
-    if (milliseconds >= 0)
-        pieces.putDigits(milliseconds, 3);
 }
 
 } // namespace
@@ -134,7 +85,9 @@ bool writeTime(std::wstring& out, const Clock& clock, std::int64_t time, const w
     std::tm local{};
     if (!clock.localTime(secondsOf(time), local))
         return false;
-    appendFormatted(out, format, local, milliseconds ? millisecondsOf(time) : -1);
+    appendFormatted(out, format, local);
+    if (milliseconds)
+        appendDigits(out, millisecondsOf(time), 3);
     return true;
 }
 

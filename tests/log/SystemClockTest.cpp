@@ -21,6 +21,34 @@ TEST(SystemClock, DateTextCarriesTheComputedUtcOffset)
     EXPECT_EQ(text, L"20 04:30:00.005");
 }
 
+// The line's time column is written without a format, and local time is remembered per second:
+// both must give what the format gives, for a second seen again after another one too.
+TEST(SystemClock, LineTimeColumnMatchesTheFormattedTimeAcrossSeconds)
+{
+    const Log::SystemClock clock;
+    const std::int64_t second = 1797721200LL * ticksPerSecond;
+    const struct {
+        std::int64_t time;
+        const wchar_t* column;
+    } cases[] = {
+        {second + 5 * 10000, L"20 04:30:00.005"},
+        {second + 999 * 10000, L"20 04:30:00.999"},
+        {second + ticksPerSecond, L"20 04:30:01.000"},
+        {second + 5 * 10000, L"20 04:30:00.005"},
+        {second + 86399 * ticksPerSecond, L"21 04:29:59.000"},
+        {-10000, L"01 05:30:00.999"},
+    };
+    for (const auto& c : cases) {
+        std::wstring formatted;
+        ASSERT_TRUE(Log::Private::writeTime(formatted, clock, c.time, L"%d %H:%M:%S.", true)) << c.time;
+        EXPECT_EQ(formatted, c.column) << c.time;
+        wchar_t column[Log::Private::lineTimeLength];
+        const wchar_t* const end = Log::Private::putLineTime(column, clock, c.time);
+        ASSERT_NE(end, nullptr) << c.time;
+        EXPECT_EQ(std::wstring(column, static_cast<std::size_t>(end - column)), c.column) << c.time;
+    }
+}
+
 TEST(SystemClock, NowIsTheCurrentSystemTime)
 {
     const Log::SystemClock clock;
