@@ -5,9 +5,14 @@
 namespace Log {
 namespace {
 
+// Set bits of a word, counted in registers: without a processor instruction for it, the
+// compiler's own count is a library call.
 std::uint32_t countBits(std::uint64_t bits)
 {
-    return static_cast<std::uint32_t>(__builtin_popcountll(bits));
+    bits -= (bits >> 1) & 0x5555555555555555ULL;
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<std::uint32_t>((bits * 0x0101010101010101ULL) >> 56);
 }
 
 bool isDigit(wchar_t c)
