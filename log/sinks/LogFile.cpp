@@ -107,8 +107,8 @@ LogFile::LogFile(const std::wstring& path) : path_(path)
         const int error = errno;
         throw Errors::FailedToCreateLogFile(formatUtf8(L"Failed to open file %0: errno = %1", path, error), path);
     }
-    // Records are written to the system handle directly: the runtime's _write takes a lock and
-    // checks the descriptor's mode on every call, which a log line's write cannot afford.
+    // Lines go to the system handle directly: the runtime's _write adds a lock and a mode check
+    // to every flushed line.
     handle_ = reinterpret_cast<void*>(_get_osfhandle(descriptor_));
     static const char byteOrderMark[] = "\xEF\xBB\xBF";
     _write(descriptor_, byteOrderMark, 3);
