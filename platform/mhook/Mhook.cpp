@@ -89,20 +89,22 @@ Status prepareHook(MhookHookEntry& entry, const std::vector<PreparedHook>& batch
 template <typename Prepared, typename Patch>
 bool patchSuspended(std::vector<Prepared>& batch, ThreadSuspender& threads, const char* failure, Patch patch)
 {
-    if (threads.status() != Status::Ok)
+    const bool listed = threads.status() == Status::Ok;
+    if (listed)
     {
-        report(failure, statusText(threads.status()));
-        return false;
+        threads.suspend();
+        for (auto& prepared : batch)
+            patch(prepared);
+        threads.resume();
     }
-    threads.suspend();
-    for (auto& prepared : batch)
-        patch(prepared);
-    threads.resume();
 
-    // Protection comes back in the reverse order it was changed: targets may share a page.
+    // Protection comes back in the reverse order it was changed, patched or not: targets may share
+    // a page, and the vector would give it back in the forward order, leaving the page writable.
     for (auto it = batch.rbegin(); it != batch.rend(); ++it)
         it->writable.reset();
-    return true;
+    if (!listed)
+        report(failure, statusText(threads.status()));
+    return listed;
 }
 
 } // namespace

@@ -237,4 +237,58 @@ TEST_P(BothKitRules, RestoresThePageProtectionOfTargetsThatShareAPage)
 
 INSTANTIATE_TEST_SUITE_P(BothKits, BothKitRules, testing::Values(mhookKit, detoursKit), kitName);
 
+// The thread snapshot fails while failSnapshots is set: the Detours kit hooks the system's function.
+using SnapshotFunction = HANDLE(WINAPI*)(DWORD, DWORD);
+void* realSnapshot = nullptr;
+bool failSnapshots = false;
+
+HANDLE WINAPI failingSnapshot(DWORD flags, DWORD process)
+{
+    if (failSnapshots)
+    {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return INVALID_HANDLE_VALUE;
+    }
+    return reinterpret_cast<SnapshotFunction>(realSnapshot)(flags, process);
+}
+
+// Two targets on one page, and the other threads cannot be listed: nothing is patched, and the page
+// must end as it began, not writable.
+TEST(MhookKit, RestoresThePageProtectionWhenTheThreadsCannotBeListed)
+{
+    realSnapshot = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "CreateToolhelp32Snapshot"));
+    ASSERT_NE(realSnapshot, nullptr);
+    ASSERT_TRUE(detoursAttach(&realSnapshot, reinterpret_cast<void*>(&failingSnapshot)));
+
+    Targets targets;
+    const auto before = targets.bytes();
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(targets.code.at(0), CodeBuffer::size, PAGE_EXECUTE_READ, &old));
+    void* first = targets.first;
+    void* second = targets.second;
+    MhookHookEntry hooks[] = {{&first, reinterpret_cast<void*>(&replacementOne), 0},
+        {&second, reinterpret_cast<void*>(&replacementTwo), 0}};
+    failSnapshots = true;
+    EXPECT_EQ(Mhook_SetHookEx(hooks, 2), 0);
+    failSnapshots = false;
+    EXPECT_EQ(hooks[0].hooked, 0);
+    EXPECT_EQ(hooks[1].hooked, 0);
+    EXPECT_EQ(first, targets.first);
+    EXPECT_EQ(targets.bytes(), before);
+    EXPECT_EQ(protectionOf(targets.first), static_cast<DWORD>(PAGE_EXECUTE_READ)) << "after a refused hook";
+
+    ASSERT_EQ(Mhook_SetHookEx(hooks, 2), 2);
+    MhookUnhookEntry unhooks[] = {{&first, 0}, {&second, 0}};
+    failSnapshots = true;
+    EXPECT_EQ(Mhook_UnhookEx(unhooks, 2), 0);
+    failSnapshots = false;
+    EXPECT_EQ(call(targets.first), 101) << "a refused unhook took the hook away";
+    EXPECT_EQ(protectionOf(targets.first), static_cast<DWORD>(PAGE_EXECUTE_READ)) << "after a refused unhook";
+
+    ASSERT_EQ(Mhook_UnhookEx(unhooks, 2), 2);
+    EXPECT_EQ(targets.bytes(), before);
+    VirtualProtect(targets.code.at(0), CodeBuffer::size, old, &old);
+    EXPECT_TRUE(detoursDetach(&realSnapshot, reinterpret_cast<void*>(&failingSnapshot)));
+}
+
 } // namespace
