@@ -29,10 +29,12 @@ std::wstring absoluteFolder(const std::filesystem::path& folder)
 
 std::wstring lowerCase(const std::wstring& text)
 {
+    // The global locale's mapping, its facet looked up once per text rather than per character:
+    // sorting the names at a file switch lowers each many times.
     const std::locale locale;
+    const auto& ctype = std::use_facet<std::ctype<wchar_t>>(locale);
     std::wstring lower(text);
-    for (auto& c : lower)
-        c = std::tolower(c, locale);
+    ctype.tolower(lower.data(), lower.data() + lower.size());
     return lower;
 }
 
