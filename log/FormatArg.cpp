@@ -9,25 +9,23 @@
 namespace Log {
 namespace {
 
-void appendUnsigned(std::wstring& out, unsigned long long value)
+template <typename Integer>
+void appendDecimal(std::wstring& out, Integer value)
 {
     wchar_t digits[24];
-    wchar_t* end = digits + sizeof(digits) / sizeof(digits[0]);
-    wchar_t* begin = end;
-    do {
-        *--begin = static_cast<wchar_t>(L'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+    wchar_t* const end = digits + sizeof(digits) / sizeof(digits[0]);
+    const wchar_t* const begin = putDecimal(end, value);
     Private::appendUnits(out, begin, static_cast<std::size_t>(end - begin));
+}
+
+void appendUnsigned(std::wstring& out, unsigned long long value)
+{
+    appendDecimal(out, value);
 }
 
 void appendSigned(std::wstring& out, long long value)
 {
-    if (value >= 0)
-        return appendUnsigned(out, static_cast<unsigned long long>(value));
-    out += L'-';
-    // Negate in unsigned arithmetic: the smallest value has no positive counterpart.
-    appendUnsigned(out, 0ULL - static_cast<unsigned long long>(value));
+    appendDecimal(out, value);
 }
 
 void appendWidened(std::wstring& out, const char* text, std::size_t length)
@@ -63,6 +61,25 @@ std::wstring converted(const T& value)
 }
 
 } // namespace
+
+wchar_t* putDecimal(wchar_t* end, unsigned long long value) noexcept
+{
+    do {
+        *--end = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
+wchar_t* putDecimal(wchar_t* end, long long value) noexcept
+{
+    if (value >= 0)
+        return putDecimal(end, static_cast<unsigned long long>(value));
+    // Negate in unsigned arithmetic: the smallest value has no positive counterpart.
+    wchar_t* const begin = putDecimal(end, 0ULL - static_cast<unsigned long long>(value));
+    begin[-1] = L'-';
+    return begin - 1;
+}
 
 void appendArg(std::wstring& out, bool value) { out += value ? L'1' : L'0'; }
 void appendArg(std::wstring& out, unsigned short value) { appendUnsigned(out, value); }

@@ -35,6 +35,11 @@ void appendArg(std::wstring& out, const std::string& value);
 void appendArg(std::wstring& out, const char* value);
 void appendArg(std::wstring& out, const void* value);
 
+// Decimal digits of value written backwards so that they end at end (room for 20 digits and
+// a sign); returns where they begin. The text of the integer kinds above.
+wchar_t* putDecimal(wchar_t* end, unsigned long long value) noexcept;
+wchar_t* putDecimal(wchar_t* end, long long value) noexcept;
+
 // One UTF-16 unit per byte, the byte sign-extended: 0xC3 becomes U+FFC3.
 std::wstring widen(const std::string& text);
 std::wstring widen(const char* text);

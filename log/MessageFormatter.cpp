@@ -65,8 +65,10 @@ void rankPlaceholders(Placeholder* placeholders, std::size_t count)
     }
 }
 
+// Text is std::wstring or std::wstring_view.
+template <typename Text>
 void substitute(std::wstring& out, std::wstring_view pattern, const Placeholder* placeholders,
-                std::size_t placeholderCount, const std::wstring* arguments, std::size_t count)
+                std::size_t placeholderCount, const Text* arguments, std::size_t count)
 {
     std::size_t length = pattern.size();
     for (std::size_t i = 0; i < placeholderCount; ++i) {
@@ -90,6 +92,34 @@ void substitute(std::wstring& out, std::wstring_view pattern, const Placeholder*
         current = placeholder.position + placeholder.length;
     }
     put(pattern.data() + current, pattern.size() - current);
+}
+
+template <typename Text>
+void formatMessageInto(std::wstring& out, std::wstring_view pattern, const Text* arguments, std::size_t count)
+{
+    if (count == 0) {
+        out.clear();
+        Private::appendUnits(out, pattern.data(), pattern.size());
+        return;
+    }
+
+    // Log patterns hold a few placeholders: keep them on the stack, and allocate a list only
+    // for a pattern with more.
+    constexpr std::size_t inlineCapacity = 16;
+    Placeholder inlinePlaceholders[inlineCapacity];
+    std::size_t found = 0;
+    scanPlaceholders(pattern, [&](const Placeholder& placeholder) {
+        if (found < inlineCapacity)
+            inlinePlaceholders[found] = placeholder;
+        ++found;
+    });
+    if (found > inlineCapacity) {
+        const auto placeholders = parsePlaceholders(pattern);
+        substitute(out, pattern, placeholders.data(), placeholders.size(), arguments, count);
+        return;
+    }
+    rankPlaceholders(inlinePlaceholders, found);
+    substitute(out, pattern, inlinePlaceholders, found, arguments, count);
 }
 
 } // namespace
@@ -117,29 +147,12 @@ std::wstring formatMessage(std::wstring_view pattern, const std::wstring* argume
 
 void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring* arguments, std::size_t count)
 {
-    if (count == 0) {
-        out.clear();
-        Private::appendUnits(out, pattern.data(), pattern.size());
-        return;
-    }
+    formatMessageInto(out, pattern, arguments, count);
+}
 
-    // Log patterns hold a few placeholders: keep them on the stack, and allocate a list only
-    // for a pattern with more.
-    constexpr std::size_t inlineCapacity = 16;
-    Placeholder inlinePlaceholders[inlineCapacity];
-    std::size_t found = 0;
-    scanPlaceholders(pattern, [&](const Placeholder& placeholder) {
-        if (found < inlineCapacity)
-            inlinePlaceholders[found] = placeholder;
-        ++found;
-    });
-    if (found > inlineCapacity) {
-        const auto placeholders = parsePlaceholders(pattern);
-        substitute(out, pattern, placeholders.data(), placeholders.size(), arguments, count);
-        return;
-    }
-    rankPlaceholders(inlinePlaceholders, found);
-    substitute(out, pattern, inlinePlaceholders, found, arguments, count);
+void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring_view* arguments, std::size_t count)
+{
+    formatMessageInto(out, pattern, arguments, count);
 }
 
 } // namespace Log

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,30 @@ TEST(Format, ConvertsArgumentsInOrderAndSubstitutes)
 {
     EXPECT_EQ(Log::format(L"%1 %2 %3", 7u, std::string("s"), L"w"), L"7 s w");
     EXPECT_EQ(Log::format(L"no args %1"), L"no args %1");
+}
+
+// A log call formats into kept buffers, integers and wide strings without converting them into
+// strings first: every kind must still give what format gives, call after call.
+TEST(Format, FormatToGivesWhatFormatGivesIntoReusedBuffers)
+{
+    const std::string narrow("n\xC3\xA9");
+    const std::wstring wide(L"w\u00E9");
+    const void* pointer = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(255));
+    const unsigned short shortValue = 65535;
+    const long hresult = static_cast<long>(0x80004005UL);
+    std::wstring out(L"old text");
+    std::vector<std::wstring> buffers;
+    const auto check = [&](const std::wstring& expected, const auto&... args) {
+        Log::formatTo(out, buffers, L"%1|%2|%3|%4|%1", args...);
+        EXPECT_EQ(out, Log::format(L"%1|%2|%3|%4|%1", args...));
+        EXPECT_EQ(out, expected);
+    };
+    check(L"-2147483648|4294967295|-9223372036854775808|18446744073709551615|-2147483648", INT_MIN, 0xFFFFFFFFu,
+          LLONG_MIN, ULLONG_MAX);
+    check(L"65535|-2147467259|0|1|65535", shortValue, hresult, 0L, true);
+    check(L"n\uFFC3\uFFA9|w\u00E9|00000000000000FF|lit|n\uFFC3\uFFA9", narrow, wide, pointer, "lit");
+    check(L"7|%2|%3|%4|7", 7);
+    check(L"%1|%2|%3|%4|%1");
 }
 
 TEST(Format, Utf8TextOfTheFormattedMessage)
