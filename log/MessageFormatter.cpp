@@ -108,7 +108,11 @@ void formatMessageInto(std::wstring& out, std::wstring_view pattern, const Text*
     constexpr std::size_t inlineCapacity = 16;
     Placeholder inlinePlaceholders[inlineCapacity];
     std::size_t found = 0;
+    // Numbers rising from placeholder to placeholder, as in most patterns, rank by position.
+    bool rising = true;
     scanPlaceholders(pattern, [&](const Placeholder& placeholder) {
+        if (found > 0 && found <= inlineCapacity && placeholder.number <= inlinePlaceholders[found - 1].number)
+            rising = false;
         if (found < inlineCapacity)
             inlinePlaceholders[found] = placeholder;
         ++found;
@@ -118,7 +122,12 @@ void formatMessageInto(std::wstring& out, std::wstring_view pattern, const Text*
         substitute(out, pattern, placeholders.data(), placeholders.size(), arguments, count);
         return;
     }
-    rankPlaceholders(inlinePlaceholders, found);
+    if (rising) {
+        for (std::size_t i = 0; i < found; ++i)
+            inlinePlaceholders[i].number = static_cast<std::uint32_t>(i);
+    } else {
+        rankPlaceholders(inlinePlaceholders, found);
+    }
     substitute(out, pattern, inlinePlaceholders, found, arguments, count);
 }
 
