@@ -12,10 +12,12 @@ inline void copyUnits(wchar_t* to, const wchar_t* from, std::size_t count) noexc
 {
     static_assert(sizeof(wchar_t) == 2, "UTF-16 units");
     if (count >= 8) {
-        std::size_t done = 0;
-        for (; done + 8 <= count; done += 8)
+        for (std::size_t done = 0; done + 8 <= count; done += 8) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done),
                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done)));
+            // Hides the index from the compiler, which would make the loop a memcpy call again.
+            asm("" : "+r"(done));
+        }
         // The last eight units once more, overlapping what is already copied.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + count - 8),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + count - 8)));

@@ -8,8 +8,9 @@ namespace {
 
 wchar_t* putPadded(wchar_t* out, std::wstring_view value, std::size_t width)
 {
-    for (const wchar_t c : value)
-        *out++ = c;
+    // Not a loop of its own: the compiler would make it a call of the runtime's memcpy.
+    Private::copyUnits(out, value.data(), value.size());
+    out += value.size();
     for (std::size_t i = value.size(); i < width; ++i)
         *out++ = L' ';
     return out;
@@ -59,7 +60,7 @@ std::size_t FileFormatter::putHead(wchar_t* head, const Record& record) const
     if (wchar_t* const end = Private::putLineTime(next, *clock_, record.context.time))
         next = end;
     else
-        next = putPadded(next, L"(unknown)", 9);
+        next = putPadded(next, std::wstring_view(L"(unknown)", 9), 9);
     next = putSeparator(next);
     return static_cast<std::size_t>(next - head);
 }
