@@ -58,26 +58,27 @@ double measure(Trivial function)
 }
 
 // Direct and hooked rounds alternate, so that a busy machine slows both alike; the best round of
-// each counts.
-bool runKit(const char* name, Trivial function, void (*attach)(const Overlay::HookList&))
+// each counts. The direct calls go to an identical unhooked copy at the same alignment, so the hook
+// stays attached for the whole run and every round calls through the same trampoline.
+bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(const Overlay::HookList&))
 {
     constexpr int rounds = 30;
     double direct = 1e30;
     double hooked = 1e30;
     Overlay::Hook trivialHook(function, &replacement, name);
     hook = &trivialHook;
+    attach({&trivialHook});
+    if (!trivialHook.attached())
+    {
+        std::printf("%-8s could not hook the function\n", name);
+        return false;
+    }
     for (int round = 0; round < rounds; ++round)
     {
-        direct = std::min(direct, measure(function));
-        attach({&trivialHook});
-        if (!trivialHook.attached())
-        {
-            std::printf("%-8s could not hook the function\n", name);
-            return false;
-        }
+        direct = std::min(direct, measure(plain));
         hooked = std::min(hooked, measure(function));
-        Overlay::detachHooks({&trivialHook});
     }
+    Overlay::detachHooks({&trivialHook});
     std::printf("%-8s direct %6.2f ns   hooked %6.2f ns   ratio %.2f (goal at most 1.20)\n", name, direct, hooked,
         hooked / direct);
     return true;
@@ -91,10 +92,12 @@ int main()
         VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
     if (code == nullptr)
         return 1;
-    Trivial function = writeTrivialFunction(code);
+    // Two copies a cache line apart: one stays unhooked as the direct call's target.
+    Trivial plain = writeTrivialFunction(code);
+    Trivial function = writeTrivialFunction(code + 64);
     Overlay::initHooking();
-    bool ok = runKit("mhook", function, &Overlay::MhookApi::attach);
-    ok = runKit("detours", function, &Overlay::DetoursApi::attach) && ok;
+    bool ok = runKit("mhook", plain, function, &Overlay::MhookApi::attach);
+    ok = runKit("detours", plain, function, &Overlay::DetoursApi::attach) && ok;
     Overlay::deinitHooking();
     return ok ? 0 : 1;
 }
