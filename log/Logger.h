@@ -72,11 +72,8 @@ public:
         if (!isEnabled(level))
             return;
         try {
-            std::lock_guard<Log::RecursiveMutex> lock(mutex_);
-            if (!ensureInitialized())
-                return;
             const std::wstring wide = utf8ToWide(pattern);
-            write(context, level, wide, args...);
+            log(context, level, std::wstring_view(wide), args...);
         } catch (...) {
         }
     }
