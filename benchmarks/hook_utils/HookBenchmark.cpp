@@ -1,5 +1,7 @@
 // Prints the cost of calling a hooked function (jump, replacement, trampoline, rest of the
-// function) against a direct call of the same unhooked function, for each kit, in one run.
+// function) against a direct call of the same unhooked function, for each kit, in one run. A first
+// line gives the floor: a bare 14-byte jump straight to an unhooked copy, with no replacement and
+// no trampoline, which is the least any inline patch adds to a call.
 #include "hudlink/impl/hook_utils/DetoursApi.h"
 #include "hudlink/impl/hook_utils/Hook.h"
 #include "hudlink/impl/hook_utils/HookUtils.h"
@@ -39,8 +41,19 @@ Trivial writeTrivialFunction(std::uint8_t* code)
     return reinterpret_cast<Trivial>(code);
 }
 
-// Nanoseconds per call over one round.
-double measure(Trivial function)
+// A 14-byte absolute jump to the given function, as the first bytes of a function of its own.
+Trivial writeBareJump(std::uint8_t* code, Trivial to)
+{
+    const std::uint8_t jump[] = {0xFF, 0x25, 0x00, 0x00, 0x00, 0x00};  // jmp [rip + 0]
+    std::memcpy(code, jump, sizeof jump);
+    std::memcpy(code + sizeof jump, &to, sizeof to);
+    FlushInstructionCache(GetCurrentProcess(), code, sizeof jump + sizeof to);
+    return reinterpret_cast<Trivial>(code);
+}
+
+// Nanoseconds per call over one round. Kept out of line, so that every round runs the same loop
+// code: inlined copies sit at different alignments, and that alone moved the direct call by 50 %.
+__attribute__((noinline)) double measure(Trivial function)
 {
     constexpr int calls = 2000000;
     Trivial volatile target = function;
@@ -60,9 +73,28 @@ double measure(Trivial function)
 // Direct and hooked rounds alternate, so that a busy machine slows both alike; the best round of
 // each counts. The direct calls go to an identical unhooked copy at the same alignment, so the hook
 // stays attached for the whole run and every round calls through the same trampoline.
+constexpr int rounds = 30;
+
+void printRatio(const char* name, double direct, double hooked)
+{
+    std::printf("%-8s direct %6.2f ns   hooked %6.2f ns   ratio %.2f (goal at most 1.20)\n", name, direct, hooked,
+        hooked / direct);
+}
+
+void runFloor(Trivial plain, Trivial bareJump)
+{
+    double direct = 1e30;
+    double jumped = 1e30;
+    for (int round = 0; round < rounds; ++round)
+    {
+        direct = std::min(direct, measure(plain));
+        jumped = std::min(jumped, measure(bareJump));
+    }
+    printRatio("one jump", direct, jumped);
+}
+
 bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(const Overlay::HookList&))
 {
-    constexpr int rounds = 30;
     double direct = 1e30;
     double hooked = 1e30;
     Overlay::Hook trivialHook(function, &replacement, name);
@@ -79,8 +111,7 @@ bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(co
         hooked = std::min(hooked, measure(function));
     }
     Overlay::detachHooks({&trivialHook});
-    std::printf("%-8s direct %6.2f ns   hooked %6.2f ns   ratio %.2f (goal at most 1.20)\n", name, direct, hooked,
-        hooked / direct);
+    printRatio(name, direct, hooked);
     return true;
 }
 
@@ -92,9 +123,13 @@ int main()
         VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
     if (code == nullptr)
         return 1;
-    // Two copies a cache line apart: one stays unhooked as the direct call's target.
+    // One processor and a high priority keep other work from landing in the middle of a round.
+    SetThreadAffinityMask(GetCurrentThread(), 1);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+    // Copies a cache line apart: the first stays unhooked as the direct call's target.
     Trivial plain = writeTrivialFunction(code);
     Trivial function = writeTrivialFunction(code + 64);
+    runFloor(plain, writeBareJump(code + 128, plain));
     Overlay::initHooking();
     bool ok = runKit("mhook", plain, function, &Overlay::MhookApi::attach);
     ok = runKit("detours", plain, function, &Overlay::DetoursApi::attach) && ok;
