@@ -70,33 +70,30 @@ __attribute__((noinline)) double measure(Trivial function)
     return seconds * 1e9 / calls;
 }
 
-// Direct and hooked rounds alternate, so that a busy machine slows both alike; the best round of
-// each counts. The direct calls go to an identical unhooked copy at the same alignment, so the hook
-// stays attached for the whole run and every round calls through the same trampoline.
-constexpr int rounds = 30;
-
 void printRatio(const char* name, double direct, double hooked)
 {
     std::printf("%-8s direct %6.2f ns   hooked %6.2f ns   ratio %.2f (goal at most 1.20)\n", name, direct, hooked,
         hooked / direct);
 }
 
-void runFloor(Trivial plain, Trivial bareJump)
+// Direct and hooked rounds alternate, so that a busy machine slows both alike; the best round of
+// each counts. The direct calls go to an identical unhooked copy at the same alignment, so the hook
+// stays attached for the whole run and every round calls through the same trampoline.
+void compare(const char* name, Trivial plain, Trivial hooked)
 {
-    double direct = 1e30;
-    double jumped = 1e30;
+    constexpr int rounds = 30;
+    double bestDirect = 1e30;
+    double bestHooked = 1e30;
     for (int round = 0; round < rounds; ++round)
     {
-        direct = std::min(direct, measure(plain));
-        jumped = std::min(jumped, measure(bareJump));
+        bestDirect = std::min(bestDirect, measure(plain));
+        bestHooked = std::min(bestHooked, measure(hooked));
     }
-    printRatio("one jump", direct, jumped);
+    printRatio(name, bestDirect, bestHooked);
 }
 
 bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(const Overlay::HookList&))
 {
-    double direct = 1e30;
-    double hooked = 1e30;
     Overlay::Hook trivialHook(function, &replacement, name);
     hook = &trivialHook;
     attach({&trivialHook});
@@ -105,13 +102,8 @@ bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(co
         std::printf("%-8s could not hook the function\n", name);
         return false;
     }
-    for (int round = 0; round < rounds; ++round)
-    {
-        direct = std::min(direct, measure(plain));
-        hooked = std::min(hooked, measure(function));
-    }
+    compare(name, plain, function);
     Overlay::detachHooks({&trivialHook});
-    printRatio(name, direct, hooked);
     return true;
 }
 
@@ -124,12 +116,11 @@ int main()
     if (code == nullptr)
         return 1;
     // One processor and a high priority keep other work from landing in the middle of a round.
-    SetThreadAffinityMask(GetCurrentThread(), 1);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     // Copies a cache line apart: the first stays unhooked as the direct call's target.
     Trivial plain = writeTrivialFunction(code);
     Trivial function = writeTrivialFunction(code + 64);
-    runFloor(plain, writeBareJump(code + 128, plain));
+    compare("one jump", plain, writeBareJump(code + 128, plain));
     Overlay::initHooking();
     bool ok = runKit("mhook", plain, function, &Overlay::MhookApi::attach);
     ok = runKit("detours", plain, function, &Overlay::DetoursApi::attach) && ok;
