@@ -2,27 +2,49 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace HookCore
 {
 
+namespace
+{
+
+constexpr std::uintptr_t pageSize = 4096;
+
+} // namespace
+
 WritableCode::WritableCode(void* address, std::size_t size)
     : address_(address), size_(size), status_(Status::Ok)
 {
-    DWORD old = 0;
-    if (!VirtualProtect(address, size, PAGE_EXECUTE_READWRITE, &old))
+    // Each page is changed on its own, so that each gets its own protection back.
+    const auto begin = reinterpret_cast<std::uintptr_t>(address);
+    const auto end = begin + size;
+    const auto firstEnd = std::min(end, (begin | (pageSize - 1)) + 1);
+    const Span wanted[2] = {{address, firstEnd - begin}, {reinterpret_cast<void*>(firstEnd), end - firstEnd}};
+    for (const Span& span : wanted)
     {
-        status_ = Status::ProtectFailed;
-        address_ = nullptr;
-        return;
+        if (span.size == 0)
+            continue;
+        DWORD old = 0;
+        if (!VirtualProtect(span.address, span.size, PAGE_EXECUTE_READWRITE, &old))
+        {
+            restore();
+            status_ = Status::ProtectFailed;
+            address_ = nullptr;
+            return;
+        }
+        spans_[spanCount_++] = {span.address, span.size, old};
     }
-    oldProtection_ = old;
 }
 
 WritableCode::WritableCode(WritableCode&& other) noexcept
-    : address_(other.address_), size_(other.size_), oldProtection_(other.oldProtection_), status_(other.status_)
+    : spanCount_(other.spanCount_), address_(other.address_), size_(other.size_), status_(other.status_)
 {
+    for (std::size_t i = 0; i < spanCount_; ++i)
+        spans_[i] = other.spans_[i];
+    other.spanCount_ = 0;
     other.address_ = nullptr;
 }
 
@@ -30,9 +52,18 @@ WritableCode::~WritableCode()
 {
     if (address_ == nullptr)
         return;
-    DWORD ignored = 0;
-    VirtualProtect(address_, size_, oldProtection_, &ignored);
+    restore();
     FlushInstructionCache(GetCurrentProcess(), address_, size_);
+}
+
+void WritableCode::restore()
+{
+    while (spanCount_ > 0)
+    {
+        const Span& span = spans_[--spanCount_];
+        DWORD ignored = 0;
+        VirtualProtect(span.address, span.size, span.oldProtection, &ignored);
+    }
 }
 
 Status checkExecutable(const void* address, std::size_t& available)

@@ -7,8 +7,9 @@
 namespace HookCore
 {
 
-// Makes code writable for the life of the object; then restores the pages' protection and flushes
-// the instruction cache for the range.
+// Makes code writable for the life of the object; then restores each page's own protection and
+// flushes the instruction cache for the range. A patch is far shorter than a page, so the range
+// touches at most two pages, and the two may differ.
 class WritableCode
 {
 public:
@@ -22,9 +23,19 @@ public:
     Status status() const { return status_; }
 
 private:
+    struct Span
+    {
+        void* address = nullptr;
+        std::size_t size = 0;
+        unsigned long oldProtection = 0;
+    };
+
+    void restore();
+
+    Span spans_[2];
+    std::size_t spanCount_ = 0;
     void* address_;
     std::size_t size_;
-    unsigned long oldProtection_ = 0;
     Status status_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -233,6 +234,41 @@ TEST_P(BothKitRules, RestoresThePageProtectionOfTargetsThatShareAPage)
     }
     EXPECT_EQ(protectionOf(targets.first), static_cast<DWORD>(PAGE_EXECUTE_READ)) << "after detaching";
     VirtualProtect(targets.code.at(0), CodeBuffer::size, old, &old);
+}
+
+// A target whose first bytes straddle two pages of different protection, as where generated code
+// meets a module's: each page must keep its own, and the writable one must not spread.
+TEST_P(BothKitRules, GivesEachOfTwoPagesItsOwnProtectionBack)
+{
+    const KitUnderTest& kit = GetParam();
+    constexpr std::size_t page = 4096;
+    auto* pages = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT,
+        PAGE_EXECUTE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    std::uint8_t* function = pages + page - 4;
+    const std::uint8_t body[] = {
+        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00,  // lea rsp, [rsp]
+        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00,  // lea rsp, [rsp]
+        0xB8, 0x07, 0x00, 0x00, 0x00,                    // mov eax, 7
+        0xC3,                                            // ret
+    };
+    std::memcpy(function, body, sizeof body);
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_EXECUTE_READ, &old));
+    const std::vector<std::uint8_t> before(function, function + sizeof body);
+
+    void* target = function;
+    ASSERT_TRUE(kit.attach(&target, reinterpret_cast<void*>(&replacementOne)));
+    EXPECT_EQ(call(function), 101);
+    EXPECT_EQ(call(target), 7);
+    EXPECT_EQ(protectionOf(pages), static_cast<DWORD>(PAGE_EXECUTE_READWRITE)) << "first page, after attaching";
+    EXPECT_EQ(protectionOf(pages + page), static_cast<DWORD>(PAGE_EXECUTE_READ)) << "second page, after attaching";
+
+    ASSERT_TRUE(kit.detach(&target, reinterpret_cast<void*>(&replacementOne)));
+    EXPECT_EQ(std::vector<std::uint8_t>(function, function + sizeof body), before);
+    EXPECT_EQ(protectionOf(pages), static_cast<DWORD>(PAGE_EXECUTE_READWRITE)) << "first page, after detaching";
+    EXPECT_EQ(protectionOf(pages + page), static_cast<DWORD>(PAGE_EXECUTE_READ)) << "second page, after detaching";
+    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKits, BothKitRules, testing::Values(mhookKit, detoursKit), kitName);
