@@ -115,7 +115,7 @@ int main()
         VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
     if (code == nullptr)
         return 1;
-    // One processor and a high priority keep other work from landing in the middle of a round.
+    // A high priority keeps other work from landing in the middle of a round.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     // Copies a cache line apart: the first stays unhooked as the direct call's target.
     Trivial plain = writeTrivialFunction(code);
