@@ -43,9 +43,11 @@ endfunction()
 
 # A Windows test program run under Wine through CTest; one CTest entry per program.
 #   hudlink_add_test(NAME <target> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]
-#                    [LABELS <labels...>] [NO_GTEST_MAIN])
+#                    [LABELS <labels...>] [RESOURCE_LOCK <names...>] [NO_GTEST_MAIN])
+# RESOURCE_LOCK desktop: the test needs the foreground window, the keyboard or the mouse of the
+# one shared display, so no two such tests run at once.
 function(hudlink_add_test)
-  cmake_parse_arguments(arg "NO_GTEST_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(arg "NO_GTEST_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${arg_NAME} ${arg_SOURCES})
   target_link_libraries(${arg_NAME} PRIVATE hudlink_options ${arg_LIBS} GTest::gmock)
   if(NOT arg_NO_GTEST_MAIN)
@@ -56,6 +58,9 @@ function(hudlink_add_test)
   endif()
   add_test(NAME ${arg_NAME} COMMAND ${arg_NAME} --gtest_brief=1)
   set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
+  if(arg_RESOURCE_LOCK)
+    set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
+  endif()
 endfunction()
 
 # A Windows program that is not a test (sample host, benchmark, build-time tool).
