@@ -156,7 +156,7 @@ void MouseCursorHook::loadCursors()
         if (cursors_[kind] == nullptr)
         {
             LOG_WARN(L"Failed to load cursor icon, type = %0, error: %1", kind, GetLastError());
-            cursors_[kind] = LoadCursorW(nullptr, IDC_ARROW);
+            cursors_[kind] = LoadCursorW(nullptr, MAKEINTRESOURCEW(systemCursorIds[kindArrow]));
         }
     }
 }

@@ -20,7 +20,7 @@ struct SnapshotCloser
 };
 using Snapshot = std::unique_ptr<std::remove_pointer_t<HANDLE>, SnapshotCloser>;
 
-[[noreturn]] void raiseLastError()
+void raiseLastError()
 {
     const DWORD code = GetLastError();
     Err::makeSystemError(code, failedText)->raise();
