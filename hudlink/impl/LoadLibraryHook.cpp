@@ -53,7 +53,13 @@ LoadLibraryHook::LoadLibraryHook()
 
 LoadLibraryHook::~LoadLibraryHook()
 {
-    detachHooks(getHooks());
+    try
+    {
+        detachHooks(getHooks());
+    }
+    catch (...)
+    {
+    }
 }
 
 HookList LoadLibraryHook::getHooks()

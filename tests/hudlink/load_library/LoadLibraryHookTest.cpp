@@ -60,6 +60,13 @@ Overlay::Hook* hookNamed(Overlay::LoadLibraryHook& hook, const std::string& name
     return nullptr;
 }
 
+// The counted form of text that the loader entry takes; the text must outlive it.
+UNICODE_STRING countedName(std::wstring& text)
+{
+    const auto bytes = static_cast<USHORT>(text.size() * sizeof(wchar_t));
+    return {bytes, bytes, text.data()};
+}
+
 bool isLoaded(const std::wstring& file)
 {
     return GetModuleHandleW(file.c_str()) != nullptr;
@@ -153,8 +160,7 @@ TEST_F(LoadLibraryHookTest, TheLoaderEntryRefusesWithStatusAccessDeniedAndANullH
     for (const wchar_t* file : blacklistedFiles)
     {
         std::wstring path = programFolder() + file;
-        UNICODE_STRING name = {static_cast<USHORT>(path.size() * sizeof(wchar_t)),
-            static_cast<USHORT>(path.size() * sizeof(wchar_t)), path.data()};
+        UNICODE_STRING name = countedName(path);
         PVOID module = reinterpret_cast<PVOID>(0x1234);
         EXPECT_EQ(ldrLoadDll(nullptr, nullptr, &name, &module), statusAccessDenied) << narrow(file);
         EXPECT_EQ(module, nullptr) << narrow(file);
@@ -164,14 +170,12 @@ TEST_F(LoadLibraryHookTest, TheLoaderEntryRefusesWithStatusAccessDeniedAndANullH
 
     // The counted name ends at the zero within its length.
     std::wstring counted(L"fraps.dll\0ignored.dll", 21);
-    UNICODE_STRING countedName = {static_cast<USHORT>(counted.size() * sizeof(wchar_t)),
-        static_cast<USHORT>(counted.size() * sizeof(wchar_t)), counted.data()};
+    UNICODE_STRING withZero = countedName(counted);
     PVOID module = nullptr;
-    EXPECT_EQ(ldrLoadDll(nullptr, nullptr, &countedName, &module), statusAccessDenied);
+    EXPECT_EQ(ldrLoadDll(nullptr, nullptr, &withZero, &module), statusAccessDenied);
 
     std::wstring ordinary = programFolder() + ordinaryFile;
-    UNICODE_STRING ordinaryName = {static_cast<USHORT>(ordinary.size() * sizeof(wchar_t)),
-        static_cast<USHORT>(ordinary.size() * sizeof(wchar_t)), ordinary.data()};
+    UNICODE_STRING ordinaryName = countedName(ordinary);
     module = nullptr;
     ASSERT_EQ(ldrLoadDll(nullptr, nullptr, &ordinaryName, &module), statusSuccess);
     ASSERT_NE(module, nullptr);
