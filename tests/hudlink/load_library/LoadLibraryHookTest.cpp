@@ -1,10 +1,14 @@
 #include "hudlink/impl/LoadLibraryHook.h"
 
 #include "hudlink/impl/hook_utils/HookUtils.h"
+#include "log/Core.h"
+#include "log/Logger.h"
+#include "tests/log/RecordingSink.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -202,6 +206,25 @@ TEST_F(LoadLibraryHookTest, AllHooksTogetherRefuseAndTheDestructorLetsTheModules
     }
     for (const LoadFunction& function : loadFunctions)
         expectLoads(function, L"fraps64.dll");
+}
+
+TEST_F(LoadLibraryHookTest, SaysItHooksAndLogsNothingForARefusedLoad)
+{
+    const auto sink = std::make_shared<RecordingSink>(Log::Level::Trace);
+    auto core = Log::Core::initialize(Log::Core::modeSynchronous);
+    core->rootLogger()->addSink(sink);
+    {
+        Overlay::LoadLibraryHook hook;
+        EXPECT_EQ(sink->messages(), std::vector<std::wstring>{L"Hooking LoadLibrary"});
+        EXPECT_EQ(sink->records.at(0).level, Log::Level::Info);
+        Overlay::attachHooks(hook.getHooks());
+        const std::size_t afterAttach = sink->records.size();
+        for (const LoadFunction& function : loadFunctions)
+            EXPECT_EQ(function.load(programFolder() + L"fraps.dll"), nullptr);
+        EXPECT_EQ(sink->records.size(), afterAttach);
+    }
+    core.reset();
+    Log::Core::shutdown();
 }
 
 } // namespace

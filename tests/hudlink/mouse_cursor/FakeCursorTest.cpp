@@ -1,9 +1,15 @@
 #include "hudlink/impl/MouseCursorHook.h"
 
+#include "log/Core.h"
+#include "log/Logger.h"
+#include "tests/log/RecordingSink.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -144,6 +150,36 @@ TEST_F(FakeCursorHook, ActivationMakesTheCursorVisibleWhateverTheCounter)
     EXPECT_EQ(fake.counter, 0);
     hook_->deactivate();
     EXPECT_EQ(fake.counter, -5);
+}
+
+// The replacements run on the game's threads and never log.
+TEST(FakeCursorHookLog, SaysItHooksAndNothingMore)
+{
+    fake = FakeCursor{};
+    const auto sink = std::make_shared<RecordingSink>(Log::Level::Trace);
+    auto core = Log::Core::initialize(Log::Core::modeSynchronous);
+    core->rootLogger()->addSink(sink);
+    {
+        MouseCursorHook hook(GetCurrentThreadId(),
+            Overlay::CursorFunctions{&fakeGetCursorPos, &fakeSetCursorPos, &fakeShowCursor, &fakeSetCursor,
+                &fakeGetCursor});
+        hook.activate();
+        hook.setCursor(7);
+        hook.setCursor(3);
+        for (const Overlay::Hook* record : hook.getHooks())
+            EXPECT_FALSE(record->attached());
+        POINT point;
+        reinterpret_cast<decltype(&GetCursorPos)>(hook.getHooks()[0]->hookFunc())(&point);
+        reinterpret_cast<decltype(&SetCursorPos)>(hook.getHooks()[1]->hookFunc())(1, 1);
+        reinterpret_cast<decltype(&ShowCursor)>(hook.getHooks()[2]->hookFunc())(FALSE);
+        reinterpret_cast<decltype(&SetCursor)>(hook.getHooks()[3]->hookFunc())(nullptr);
+        reinterpret_cast<decltype(&GetCursor)>(hook.getHooks()[4]->hookFunc())();
+        hook.deactivate();
+    }
+    EXPECT_EQ(sink->messages(), std::vector<std::wstring>{L"Hooking MouseCursor"});
+    EXPECT_EQ(sink->records.at(0).level, Log::Level::Info);
+    core.reset();
+    Log::Core::shutdown();
 }
 
 } // namespace
