@@ -19,8 +19,6 @@ namespace Overlay {
 // subclass, made from that thread, reports moves, sizes and the window's end.
 class WindowHook : public SingleInstance<WindowHook> {
 public:
-    static constexpr const char* className = "Overlay::WindowHook";
-
     WindowHook(HWND window, bool hotkeysEnabled);
     // The subclassing and the input system are seams for tests.
     WindowHook(HWND window, bool hotkeysEnabled, WindowSubclassing& subclassing, InputSystem& input);

@@ -1,33 +1,56 @@
 #pragma once
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace Overlay {
 
-// One live object per class T, reachable from callbacks that Windows or a hooked function call
-// without a context. T names itself with `static constexpr const char* className`.
-template <class T>
-class SingleInstance {
-public:
-    SingleInstance(const SingleInstance&) = delete;
-    SingleInstance& operator=(const SingleInstance&) = delete;
+namespace Private {
 
-    static T* instance() { return object_; }
-
+class NonCopyable {
 protected:
+    NonCopyable() = default;
+    ~NonCopyable() = default;
+
+public:
+    NonCopyable(const NonCopyable&) = delete;
+    NonCopyable& operator=(const NonCopyable&) = delete;
+};
+
+} // namespace Private
+
+// At most one live T per process; the replacement functions of a hook, which have no object,
+// reach it through instance(). Check and store are plain: one thread builds and destroys a T.
+template <typename T>
+class SingleInstance : private Private::NonCopyable {
+public:
     explicit SingleInstance(T* object)
     {
-        if (object_)
-            throw std::logic_error(std::string("Overlay::SingleInstance<class ") + T::className
-                                   + ">::SingleInstance");
-        object_ = object;
+        if (current != nullptr)
+            throw std::logic_error(errorText());
+        current = object;
     }
-    ~SingleInstance() { object_ = nullptr; }
+    ~SingleInstance() { current = nullptr; }
+
+    static T* instance() noexcept { return current; }
 
 private:
-    // Objects of one class are built and destroyed by one thread at a time: a plain pointer.
-    static inline T* object_ = nullptr;
+    // "Overlay::SingleInstance<class Overlay::X>::SingleInstance" for T = Overlay::X.
+    static std::string errorText()
+    {
+        int status = 0;
+        const std::unique_ptr<char, decltype(&std::free)> name(
+            abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), &std::free);
+        const std::string className = status == 0 && name ? name.get() : typeid(T).name();
+        return "Overlay::SingleInstance<class " + className + ">::SingleInstance";
+    }
+
+    static inline T* current = nullptr;
 };
 
 } // namespace Overlay
