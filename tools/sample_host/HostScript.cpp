@@ -44,6 +44,7 @@ ScriptStep parseStep(const std::string& text)
         int arguments; // -1: one or two
     } known[] = {
         {"window", Kind::Window, 0}, {"frame", Kind::Frame, 1}, {"cursor", Kind::Cursor, 1},
+        {"holdOverlayMutex", Kind::HoldOverlayMutex, 0},
         {"showOverlay", Kind::ShowOverlay, 0}, {"hideOverlay", Kind::HideOverlay, 0},
         {"ping", Kind::Ping, 0}, {"sleep", Kind::Sleep, 1}, {"await", Kind::Await, -1},
         {"exit", Kind::Exit, 0},
@@ -141,6 +142,8 @@ HostScript parseHostScript(int argc, char** argv)
         } else if (option == "--placement") {
             script.placement = parsePlacement(value);
             placementGiven = true;
+        } else if (option == "--broken-window") {
+            script.brokenWindow = value != "0";
         } else if (option == "--script") {
             for (const auto& step : splitList(value, ';')) {
                 script.steps.push_back(parseStep(step));

@@ -15,6 +15,7 @@ struct ScriptStep {
         Window,      // "window": names the host window in the library's overlay block
         Frame,       // "frame N": the window shows frame buffer N
         Cursor,      // "cursor N": asks the library for cursor kind N
+        HoldOverlayMutex, // "holdOverlayMutex": takes the overlay block's mutex for good
         ShowOverlay, // "showOverlay", "hideOverlay", "ping": calls the library's service
         HideOverlay,
         Ping,
@@ -41,6 +42,7 @@ struct HostScript {
     std::uint32_t pictureHeight = 0;
     std::uint32_t frames = 1;        // --frames N: frame buffers, each with its own border colour
     Overlay::Ipc::WindowPlacement placement{}; // --placement L,T,R,B (default: the picture at 32,32)
+    bool brokenWindow = false;       // --broken-window 1: a wrong magic number, so the library refuses the window block
     std::vector<ScriptStep> steps;   // --script "step; step" and --call-client method,method
 };
 

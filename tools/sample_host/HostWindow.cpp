@@ -34,7 +34,7 @@ void writeHeader(SharedHeader& header, std::uint32_t size, const Id128& id)
 } // namespace
 
 HostWindow::HostWindow(std::uint32_t width, std::uint32_t height, std::uint32_t frames,
-    const WindowPlacement& placement)
+    const WindowPlacement& placement, bool broken)
     : m_id(randomId128())
     , m_mutexId(randomId128())
     , m_mutex(createMutex(m_mutexId))
@@ -61,6 +61,9 @@ HostWindow::HostWindow(std::uint32_t width, std::uint32_t height, std::uint32_t 
             width, height, index);
     }
     writeHeader(m_layout->header, windowBlockSize, m_mutexId);
+    if (broken) {
+        m_layout->header.magic = ~sharedMagic;
+    }
     m_layout->currentFrameBufferId = m_frames.front().id;
     m_layout->placement = placement;
 }

@@ -17,9 +17,10 @@ namespace SampleHost {
 class HostWindow {
 public:
     // Creates `frames` frame buffers of width × height pixels and the window block naming the
-    // first; the library draws the picture at `placement` in the game's client area.
+    // first; the library draws the picture at `placement` in the game's client area. A broken
+    // window has a wrong magic number in its header, which the library refuses.
     HostWindow(std::uint32_t width, std::uint32_t height, std::uint32_t frames,
-        const Overlay::Ipc::WindowPlacement& placement);
+        const Overlay::Ipc::WindowPlacement& placement, bool broken);
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 

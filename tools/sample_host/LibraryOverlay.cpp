@@ -43,4 +43,9 @@ void LibraryOverlay::setCursor(std::uint32_t kind)
     cursor.setChanged(true);
 }
 
+void LibraryOverlay::holdMutex()
+{
+    m_mutex.lock();
+}
+
 } // namespace SampleHost

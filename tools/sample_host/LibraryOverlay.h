@@ -23,6 +23,8 @@ public:
     void nameWindow(const Overlay::Ipc::Id128& windowId);
     // Kinds 0 to 6 and 8 to 14 are system cursors, 7 hides the cursor.
     void setCursor(std::uint32_t kind);
+    // Takes the mutex and never gives it back: a host that dies now leaves it abandoned.
+    void holdMutex();
 
 private:
     Overlay::Ipc::SharedBlock m_block;

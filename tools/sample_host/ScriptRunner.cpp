@@ -39,6 +39,10 @@ public:
             overlay().setCursor(step.number);
             m_recorder.record(step.text);
             break;
+        case Kind::HoldOverlayMutex:
+            overlay().holdMutex();
+            m_recorder.record(step.text);
+            break;
         case Kind::ShowOverlay:
             recordAnswer(step.text, service().showOverlay());
             break;

@@ -4,7 +4,8 @@
 // window in the library's overlay block, choosing cursors, calling the library's service. It
 // records everything it receives, so that tests and the demo can read what happened.
 //
-//   sample_host --pipe NAME [--record FILE] [--picture WxH [--frames N] [--placement L,T,R,B]]
+//   sample_host --pipe NAME [--record FILE]
+//     [--picture WxH [--frames N] [--placement L,T,R,B] [--broken-window 1]]
 //     [--script "STEP; STEP; ..."] [--call-client METHOD,METHOD]
 //     [--register-result 0|1] [--host-id N] [--host-version TEXT]
 //     [--reply-delay MS] [--delayed-replies N] [--drop-after N]
@@ -13,6 +14,8 @@
 //   window          name the host's window in the overlay block (ClientInfo.shmemName)
 //   frame N         the window shows frame buffer N (0 is shown first)
 //   cursor N        ask for cursor kind N (7: none)
+//   holdOverlayMutex   take the overlay block's mutex and keep it (a host that then dies
+//                   leaves it abandoned)
 //   showOverlay | hideOverlay | ping    call the library's service on ClientInfo.pipeName; the
 //                   connection stays open until the script ends (the library hides the
 //                   overlay when the host leaves)
@@ -26,8 +29,8 @@
 // The record file gets "ready" once the pipe exists, then, with a picture, "window NAME at
 // L,T,R,B" and "frame I NAME WxH"; then one line per call (method and its arguments' text
 // form), "connected"/"disconnected" per connection, one line per step done ("window NAME",
-// "frame N", "cursor N", "client METHOD = ANSWER", "awaited LINE", "exit") and "step failed:
-// STEP: WHY" when a step fails, which ends that run.
+// "frame N", "cursor N", "holdOverlayMutex", "client METHOD = ANSWER", "awaited LINE", "exit")
+// and "step failed: STEP: WHY" when a step fails, which ends that run.
 
 #include "overlay_common/ipc/Id128.h"
 #include "tools/sample_host/CallRecorder.h"
@@ -136,7 +139,7 @@ int main(int argc, char** argv)
         std::unique_ptr<SampleHost::HostWindow> window;
         if (script.pictureWidth != 0) {
             window = std::make_unique<SampleHost::HostWindow>(script.pictureWidth, script.pictureHeight,
-                script.frames, script.placement);
+                script.frames, script.placement, script.brokenWindow);
         }
         SampleHost::ScriptRunner runner(script, recorder, window.get());
         auto handler = std::make_shared<SampleHost::SampleHostHandler>(script, recorder,

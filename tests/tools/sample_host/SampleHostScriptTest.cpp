@@ -218,6 +218,33 @@ TEST_F(SampleHostScriptTest, ExitStepEndsTheHost)
     EXPECT_EQ("exit", records.back());
 }
 
+TEST_F(SampleHostScriptTest, HostThatDiesHoldingTheOverlayMutexLeavesItAbandoned)
+{
+    startHost({"--script", "holdOverlayMutex; await onOverlayShown; exit"});
+    registerClient(overlay.name());
+    expectLine("holdOverlayMutex");
+    NamedMutex mutex(idToName(overlay.header().id), false);
+    EXPECT_FALSE(mutex.wait(0)) << "the host holds the overlay block's mutex";
+    connection->host().onOverlayShown();
+    EXPECT_EQ(0, host->waitForExit()) << tail(*host);
+    EXPECT_TRUE(mutex.wait(0)) << "an abandoned mutex counts as acquired";
+    mutex.unlock();
+}
+
+TEST_F(SampleHostScriptTest, BrokenWindowIsRefusedByTheLibrarysReader)
+{
+    startHost({"--picture", "16x16", "--broken-window", "1", "--script", "window"});
+    registerClient(overlay.name());
+    ASSERT_TRUE(host->waitForLine("window " + host->records().front().substr(7, 32))) << tail(*host);
+    auto lock = overlay.lock();
+    try {
+        SharedWindow window(overlay.currentWindowId());
+        ADD_FAILURE() << "a window block with a wrong magic number was opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("Wrong magic number", e.what());
+    }
+}
+
 TEST_F(SampleHostScriptTest, RefusesCommandLinesItCannotRun)
 {
     const std::vector<std::string> cases[] = {
