@@ -44,6 +44,16 @@ Result failed(Ipc::HostConnection& host, const char* error, Result result)
 
 } // namespace
 
+Ipc::Stub::RectI toStubRect(const RectI& rect)
+{
+    Ipc::Stub::RectI stub;
+    stub.__set_left(rect.left);
+    stub.__set_top(rect.top);
+    stub.__set_right(rect.right);
+    stub.__set_bottom(rect.bottom);
+    return stub;
+}
+
 Ipc::Stub::ClientInfo makeClientInfo(std::int64_t applicationId, const std::string& pipeName,
                                      const std::string& shmemName, const RectI& surfaceBounds)
 {
@@ -52,12 +62,7 @@ Ipc::Stub::ClientInfo makeClientInfo(std::int64_t applicationId, const std::stri
     info.__set_version(clientVersion);
     info.__set_pipeName(pipeName);
     info.__set_shmemName(shmemName);
-    Ipc::Stub::RectI bounds;
-    bounds.__set_left(surfaceBounds.left);
-    bounds.__set_top(surfaceBounds.top);
-    bounds.__set_right(surfaceBounds.right);
-    bounds.__set_bottom(surfaceBounds.bottom);
-    info.__set_scurfaceBounds(bounds);
+    info.__set_scurfaceBounds(toStubRect(surfaceBounds));
     return info;
 }
 

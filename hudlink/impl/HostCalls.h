@@ -23,6 +23,9 @@ namespace Overlay::HostCalls
 constexpr std::uint32_t callTimeoutMs = 5000;
 constexpr std::uint32_t registrationTimeoutMs = 10000;
 
+// A surface rectangle as the host receives it, every side copied unchanged.
+Ipc::Stub::RectI toStubRect(const RectI& rect);
+
 // What the library tells the host about itself when it registers.
 Ipc::Stub::ClientInfo makeClientInfo(std::int64_t applicationId, const std::string& pipeName,
                                      const std::string& shmemName, const RectI& surfaceBounds);

@@ -15,7 +15,7 @@ struct ScriptStep {
         Window,      // "window": names the host window in the library's overlay block
         Frame,       // "frame N": the window shows frame buffer N
         Cursor,      // "cursor N": asks the library for cursor kind N
-        HoldOverlayMutex, // "holdOverlayMutex": takes the overlay block's mutex for good
+        HoldOverlayMutex, // "holdOverlayMutex": takes the overlay block's mutex, never to release it
         ShowOverlay, // "showOverlay", "hideOverlay", "ping": calls the library's service
         HideOverlay,
         Ping,

@@ -23,7 +23,7 @@ public:
     void nameWindow(const Overlay::Ipc::Id128& windowId);
     // Kinds 0 to 6 and 8 to 14 are system cursors, 7 hides the cursor.
     void setCursor(std::uint32_t kind);
-    // Takes the mutex and never gives it back: a host that dies now leaves it abandoned.
+    // Takes the mutex and never gives it back: it is abandoned when the calling thread ends.
     void holdMutex();
 
 private:

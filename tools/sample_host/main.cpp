@@ -14,8 +14,8 @@
 //   window          name the host's window in the overlay block (ClientInfo.shmemName)
 //   frame N         the window shows frame buffer N (0 is shown first)
 //   cursor N        ask for cursor kind N (7: none)
-//   holdOverlayMutex   take the overlay block's mutex and keep it (a host that then dies
-//                   leaves it abandoned)
+//   holdOverlayMutex   take the overlay block's mutex and never release it: it is abandoned
+//                   when this run ends or the host exits, as by a host that dies holding it
 //   showOverlay | hideOverlay | ping    call the library's service on ClientInfo.pipeName; the
 //                   connection stays open until the script ends (the library hides the
 //                   overlay when the host leaves)
