@@ -16,4 +16,10 @@ rc=$?
 cat "$out"
 grep -v -e 'wine32 is missing' -e 'multiarch needs to be enabled' -e 'dpkg --add-architecture' \
   -e 'apt-get update' -e 'apt-get install wine32' -e '^$' "$err" >&2
+# Wine's debugger ends a program that crashed (its own or a child's) and the exit code is then
+# often 0: a crash must fail the run.
+if [ "$rc" -eq 0 ] && grep -q '^wine: Unhandled' "$err"; then
+  echo "wine-run: the program crashed" >&2
+  rc=1
+fi
 exit $rc

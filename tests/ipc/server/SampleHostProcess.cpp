@@ -9,7 +9,7 @@ namespace Overlay::Ipc::ServerTests {
 
 namespace {
 
-// Built beside the tests: build/tools/sample_host/ and build/tests/ipc/server/.
+// Built beside the tests: build/tools/sample_host/ and build/tests/<area>/<folder>/.
 std::string sampleHostPath()
 {
     char path[MAX_PATH * 4] = {};
@@ -102,6 +102,33 @@ std::vector<std::string> SampleHostProcess::waitForRecords(std::size_t count,
         lines = records();
     }
     return lines;
+}
+
+bool SampleHostProcess::waitForLine(const std::string& line, bool prefix,
+    std::chrono::milliseconds limit) const
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        for (const auto& recorded : records()) {
+            if (prefix ? recorded.compare(0, line.size(), line) == 0 : recorded == line) {
+                return true;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+long SampleHostProcess::waitForExit(std::chrono::milliseconds limit) const
+{
+    DWORD code = 0;
+    if (::WaitForSingleObject(m_process, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0
+        || !::GetExitCodeProcess(m_process, &code)) {
+        return -1;
+    }
+    return static_cast<long>(code);
 }
 
 } // namespace Overlay::Ipc::ServerTests
