@@ -175,7 +175,8 @@ std::shared_ptr<Rendering::Renderer> D3DHook::heldRendererFor(IDXGISwapChain* sw
         const std::shared_ptr<Rendering::RendererD2D> renderer = *held;
         if (renderer->swapChain() == swapChain)
             return renderer;
-        if (getD3D11Device(swapChain) != getD3D11Device(renderer->swapChain()))
+        // Raw pointers: mingw's ComPtr compares as a truth value, not as an address.
+        if (getD3D11Device(swapChain).Get() != getD3D11Device(renderer->swapChain()).Get())
             return nullptr;
         renderer->setSwapChain(swapChain);
         return renderer;

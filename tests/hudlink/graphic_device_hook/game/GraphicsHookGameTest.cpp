@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ void expectDimmedOnce(const std::string& readback, const GameRun& run)
         EXPECT_LE(std::abs(channels[i] - expected[i]), 1) << readback << "\n" << run.text();
 }
 
+void PrintTo(const Api& api, std::ostream* out)
+{
+    *out << api.name;
+}
+
 class GraphicsHookGameTest : public ::testing::TestWithParam<Api> {};
 
 INSTANTIATE_TEST_SUITE_P(Apis, GraphicsHookGameTest, ::testing::Values(d3d11, d3d9),
@@ -86,8 +92,10 @@ TEST_P(GraphicsHookGameTest, NoReportWhileNoListenerIsSetThenTenFramesAfterOneIs
 
 TEST(GraphicsHookGameD3D9Test, FramesWithoutADeviceWindowAreNotCounted)
 {
+    // Wine gives the focus window as the device window of a device made without one, so the fault
+    // layer takes it out of the swap chain's presentation parameters.
     const GameRun run = runGame(gameArguments(d3d9, {"--frames", "15", "--no-device-window"}),
-        startArgument(d3d9, "listen"), {});
+        startArgument(d3d9, "listen;faults"), {"before-device:probeFault:device-window=0:1000"});
 
     ASSERT_EQ(0, run.exitCode) << run.text();
     EXPECT_EQ(0u, run.probeCount("device-window")) << run.text();
@@ -96,7 +104,9 @@ TEST(GraphicsHookGameD3D9Test, FramesWithoutADeviceWindowAreNotCounted)
 
 TEST(GraphicsHookGameD3D11Test, StopBeforeAnyFramePassesThroughWhileDevicesStillGetBgraSupport)
 {
-    const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15"}), startArgument(d3d11, "listen;draw"),
+    // Wine's devices report no creation flags: the fault layer records what reaches the real
+    // creation functions.
+    const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15"}), startArgument(d3d11, "listen;draw;faults"),
         {"before-device:probeStop", "5:probeCreateDevice"});
 
     ASSERT_EQ(0, run.exitCode) << run.text();
@@ -104,12 +114,12 @@ TEST(GraphicsHookGameD3D11Test, StopBeforeAnyFramePassesThroughWhileDevicesStill
     EXPECT_EQ(1u, run.probeCount("log INFO D3DHook stopped")) << run.text();
     EXPECT_EQ(0u, run.probeCount("device-window")) << run.text();
     EXPECT_EQ(0u, run.probeCount("present")) << run.text();
-    const auto devices = GameRun::linesWith(run.game, "device ");
-    ASSERT_EQ(1u, devices.size()) << run.text();
-    EXPECT_EQ("0x00000020", field(devices[0], "flags")) << run.text();
-    const auto probeDevices = GameRun::linesWith(run.probe, "probe-device");
-    ASSERT_EQ(1u, probeDevices.size()) << run.text();
-    EXPECT_EQ("0x00000020", field(probeDevices[0], "flags")) << run.text();
+    // The game's D3D11CreateDeviceAndSwapChain before the stop completed, the probe's
+    // D3D11CreateDevice after it.
+    EXPECT_EQ(1u, run.probeCount("real-create-device-and-swap-chain flags=0x00000020")) << run.text();
+    const std::size_t probeCall = run.probeIndex("probe-device-begin");
+    ASSERT_LT(probeCall + 1, run.probe.size()) << run.text();
+    EXPECT_EQ("real-create-device flags=0x00000020", run.probe[probeCall + 1]) << run.text();
 }
 
 // A stop requested after frame 14 of a drawn overlay, with the game resizing (ResizeBuffers or
@@ -123,6 +133,11 @@ struct StopCase {
     std::string startOptions;
     std::vector<std::string> calls;
 };
+
+void PrintTo(const StopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class GraphicsHookStopTest : public ::testing::TestWithParam<StopCase> {};
 
@@ -168,6 +183,11 @@ struct RendererCase {
     bool newRendererPerSwitch;
 };
 
+void PrintTo(const RendererCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class GraphicsHookRendererTest : public ::testing::TestWithParam<RendererCase> {};
 
 const RendererCase rendererCases[] = {
@@ -189,7 +209,8 @@ TEST_P(GraphicsHookRendererTest, RendererLife)
 {
     const RendererCase& c = GetParam();
     std::vector<std::string> options = c.gameOptions;
-    options.insert(options.end(), {"--frames", "24", "--readback-at", "23", "2", "2"});
+    // A sequential swap chain keeps the presented frame in its back buffer for the read-back.
+    options.insert(options.end(), {"--frames", "24", "--swap-effect", "sequential", "--readback-at", "23", "2", "2"});
     const GameRun run = runGame(gameArguments(d3d11, options), startArgument(d3d11, c.startOptions), c.calls);
 
     ASSERT_EQ(0, run.exitCode) << run.text();
@@ -198,23 +219,27 @@ TEST_P(GraphicsHookRendererTest, RendererLife)
     ASSERT_FALSE(renderers.empty()) << run.text();
     for (const auto& line : renderers)
         EXPECT_EQ(c.kind, field(line, "kind")) << run.text();
-    if (c.newRendererPerSwitch)
+    if (c.newRendererPerSwitch) {
         EXPECT_GE(renderers.size(), 3u) << run.text();
-    else
+    } else {
         EXPECT_EQ(1u, renderers.size()) << run.text();
+    }
     const std::string createLine = c.kind == std::string("d2d") ? "log INFO Create RendererD2D" : "log INFO Create RendererD3D11";
     EXPECT_EQ(renderers.size(), run.probeCount(createLine)) << run.text();
-    if (c.kind == std::string("d3d11"))
+    if (c.kind == std::string("d3d11")) {
         EXPECT_EQ(1u, run.probeCount("log WARN ")) << run.text();
+    }
     const auto readbacks = GameRun::linesWith(run.game, "readback ");
     ASSERT_EQ(1u, readbacks.size()) << run.text();
-    if (!c.newRendererPerSwitch)
+    if (!c.newRendererPerSwitch) {
         expectDimmedOnce(readbacks[0], run);
+    }
 }
 
 TEST(GraphicsHookGameD3D11Test, TestPresentIsNeitherCountedNorDrawn)
 {
-    const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15", "--test-present", "--readback-at", "14", "2", "2"}),
+    const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15", "--test-present", "--swap-effect", "sequential",
+                                                        "--readback-at", "14", "2", "2"}),
         startArgument(d3d11, "listen;draw"), {});
 
     ASSERT_EQ(0, run.exitCode) << run.text();
@@ -230,6 +255,11 @@ struct DeviceLostCase {
     std::vector<std::string> gameOptions;
     std::string fault;
 };
+
+void PrintTo(const DeviceLostCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class GraphicsHookDeviceLostTest : public ::testing::TestWithParam<DeviceLostCase> {};
 

@@ -10,6 +10,8 @@
 #include <wrl/client.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 #include <stdexcept>
 
 namespace GraphicsHookProbe {
@@ -22,6 +24,7 @@ using DxgiPresent = HRESULT(STDMETHODCALLTYPE*)(IDXGISwapChain*, UINT, UINT);
 using DxgiResizeBuffers = HRESULT(STDMETHODCALLTYPE*)(IDXGISwapChain*, UINT, UINT, UINT, DXGI_FORMAT, UINT);
 using D3D9Present = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, const RECT*, const RECT*, HWND, const RGNDATA*);
 using D3D9Reset = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*);
+using GetPresentParameters = HRESULT(STDMETHODCALLTYPE*)(IDirect3DSwapChain9*, D3DPRESENT_PARAMETERS*);
 using CreateFactory = HRESULT(WINAPI*)(D2D1_FACTORY_TYPE, REFIID, const D2D1_FACTORY_OPTIONS*, void**);
 
 // One armed failure per function: the code, and how many calls are left to fail.
@@ -46,11 +49,59 @@ Armed armedPresent;
 Armed armedResizeBuffers;
 Armed armedReset;
 Armed armedDirect2D;
+Armed armedNoDeviceWindow;
+ProbeRecord* faultRecord = nullptr;
 
 Overlay::Hook* presentHook = nullptr;
 Overlay::Hook* resizeBuffersHook = nullptr;
 Overlay::Hook* resetHook = nullptr;
 Overlay::Hook* createFactoryHook = nullptr;
+Overlay::Hook* presentParametersHook = nullptr;
+Overlay::Hook* createDeviceHook = nullptr;
+Overlay::Hook* createDeviceAndSwapChainHook = nullptr;
+
+std::string flagsText(UINT flags)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", flags);
+    return text;
+}
+
+HRESULT WINAPI createDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, HMODULE software, UINT flags,
+    const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion, ID3D11Device** device,
+    D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
+{
+    faultRecord->write("real-create-device flags=" + flagsText(flags));
+    return reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(createDeviceHook->realFunc())(adapter, type, software, flags,
+        levels, levelCount, sdkVersion, device, level, context);
+}
+
+HRESULT WINAPI createDeviceAndSwapChain(IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, HMODULE software, UINT flags,
+    const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion, const DXGI_SWAP_CHAIN_DESC* desc,
+    IDXGISwapChain** swapChain, ID3D11Device** device, D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
+{
+    faultRecord->write("real-create-device-and-swap-chain flags=" + flagsText(flags));
+    return reinterpret_cast<PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN>(createDeviceAndSwapChainHook->realFunc())(adapter,
+        type, software, flags, levels, levelCount, sdkVersion, desc, swapChain, device, level, context);
+}
+
+HRESULT STDMETHODCALLTYPE presentParameters(IDirect3DSwapChain9* swapChain, D3DPRESENT_PARAMETERS* parameters)
+{
+    const HRESULT result =
+        reinterpret_cast<GetPresentParameters>(presentParametersHook->realFunc())(swapChain, parameters);
+    HRESULT unused = S_OK;
+    if (SUCCEEDED(result) && parameters != nullptr && armedNoDeviceWindow.take(unused))
+        parameters->hDeviceWindow = nullptr;
+    return result;
+}
+
+void* exportOf(const wchar_t* module, const char* name)
+{
+    const FARPROC address = ::GetProcAddress(::LoadLibraryW(module), name);
+    if (address == nullptr)
+        throw std::runtime_error(std::string("fault layer: no ") + name);
+    return reinterpret_cast<void*>(address);
+}
 
 HRESULT STDMETHODCALLTYPE dxgiPresent(IDXGISwapChain* swapChain, UINT syncInterval, UINT flags)
 {
@@ -102,8 +153,9 @@ void* const* methodsOf(IUnknown* object)
 
 } // namespace
 
-FaultLayer::FaultLayer(bool d3d9)
+FaultLayer::FaultLayer(bool d3d9, ProbeRecord& record)
 {
+    faultRecord = &record;
     const Overlay::DummyWindow window;
     if (d3d9) {
         ComPtr<IDirect3D9> direct3D;
@@ -123,6 +175,15 @@ FaultLayer::FaultLayer(bool d3d9)
         presentHook = hooks.back().get();
         hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<D3D9Reset>(methods[16]), &d3d9Reset, "FaultReset"));
         resetHook = hooks.back().get();
+        ComPtr<IDirect3DSwapChain9> swapChain;
+        if (FAILED(device->GetSwapChain(0, &swapChain)))
+            throw std::runtime_error("fault layer: no Direct3D 9 swap chain");
+        // IDirect3DSwapChain9's method order: IUnknown 3, then Present, GetFrontBufferData,
+        // GetBackBuffer, GetRasterStatus, GetDisplayMode, GetDevice, GetPresentParameters.
+        hooks.push_back(std::make_unique<Overlay::Hook>(
+            reinterpret_cast<GetPresentParameters>(methodsOf(swapChain.Get())[9]), &presentParameters,
+            "FaultGetPresentParameters"));
+        presentParametersHook = hooks.back().get();
     } else {
         DXGI_SWAP_CHAIN_DESC desc{};
         desc.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
@@ -142,13 +203,18 @@ FaultLayer::FaultLayer(bool d3d9)
         hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<DxgiResizeBuffers>(methods[13]),
             &dxgiResizeBuffers, "FaultResizeBuffers"));
         resizeBuffersHook = hooks.back().get();
+        hooks.push_back(std::make_unique<Overlay::Hook>(
+            reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(exportOf(L"d3d11.dll", "D3D11CreateDevice")), &createDevice,
+            "FaultD3D11CreateDevice"));
+        createDeviceHook = hooks.back().get();
+        hooks.push_back(std::make_unique<Overlay::Hook>(
+            reinterpret_cast<PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN>(exportOf(L"d3d11.dll", "D3D11CreateDeviceAndSwapChain")),
+            &createDeviceAndSwapChain, "FaultD3D11CreateDeviceAndSwapChain"));
+        createDeviceAndSwapChainHook = hooks.back().get();
     }
     // The export itself, which every caller reaches, not this module's import stub.
-    const FARPROC d2d = ::GetProcAddress(::LoadLibraryW(L"d2d1.dll"), "D2D1CreateFactory");
-    if (d2d == nullptr)
-        throw std::runtime_error("fault layer: no D2D1CreateFactory");
-    hooks.push_back(std::make_unique<Overlay::Hook>(
-        reinterpret_cast<CreateFactory>(reinterpret_cast<void*>(d2d)), &createFactory, "FaultD2D1CreateFactory"));
+    hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<CreateFactory>(exportOf(L"d2d1.dll", "D2D1CreateFactory")),
+        &createFactory, "FaultD2D1CreateFactory"));
     createFactoryHook = hooks.back().get();
 
     Overlay::HookList list;
@@ -172,6 +238,7 @@ void FaultLayer::arm(const std::string& function, HRESULT code, unsigned count)
     Armed& armed = function == "present" ? armedPresent
         : function == "resize-buffers"   ? armedResizeBuffers
         : function == "reset"            ? armedReset
+        : function == "device-window"    ? armedNoDeviceWindow
                                          : armedDirect2D;
     armed.code = code;
     armed.count = count;

@@ -5,7 +5,7 @@
 //   probeStart("record=PATH;api=1|0[;listen][;draw][;faults]")  log core, fault layer, hook, attach
 //   probeListen / probeUnlisten / probeDraw("0"|"1")
 //   probeStop: requestStop twice
-//   probeFault("present|resize-buffers|reset|d2d=0xCODE[:COUNT]")
+//   probeFault("present|resize-buffers|reset|d2d|device-window=0xCODE[:COUNT]")
 //   probeCreateDevice: a Direct3D 11 device without the BGRA flag, its creation flags recorded
 #include "hudlink/impl/graphic_device_hook/GraphicDeviceHook.h"
 #include "hudlink/impl/hook_utils/HookUtils.h"
@@ -84,7 +84,7 @@ int start(const char* argument)
     started->listener = std::make_unique<RecordingListener>(*started->record);
     const auto api = static_cast<std::uint32_t>(std::atoi(values["api"].c_str()));
     if (values.count("faults"))
-        started->faults = std::make_unique<FaultLayer>(api == Overlay::GraphicDeviceHook::graphicsApiD3D9);
+        started->faults = std::make_unique<FaultLayer>(api == Overlay::GraphicDeviceHook::graphicsApiD3D9, *started->record);
     started->hook = std::make_unique<Overlay::GraphicDeviceHook>(api);
     Overlay::attachHooks(started->hook->getHooks());
     if (!Overlay::allAttached(started->hook->getMandatoryHooks())) {
@@ -160,6 +160,7 @@ extern "C" __declspec(dllexport) int probeFault(const char* argument)
 extern "C" __declspec(dllexport) int probeCreateDevice(const char*)
 {
     return guarded([] {
+        probe->record->write("probe-device-begin");
         Microsoft::WRL::ComPtr<ID3D11Device> device;
         const HRESULT result = ::D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
             D3D11_SDK_VERSION, &device, nullptr, nullptr);
