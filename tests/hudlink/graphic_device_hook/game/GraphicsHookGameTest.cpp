@@ -236,6 +236,24 @@ TEST_P(GraphicsHookRendererTest, RendererLife)
     }
 }
 
+TEST(GraphicsHookGameD3D9Test, EachSwitchOfDeviceMakesANewRendererAndOneDeviceKeepsIt)
+{
+    const GameRun switching = runGame(gameArguments(d3d9, {"--frames", "24", "--second", "device", "--switch-every", "3"}),
+        startArgument(d3d9, "listen;draw"), {});
+    ASSERT_EQ(0, switching.exitCode) << switching.text();
+    EXPECT_EQ(0u, switching.probeCount("draw-error")) << switching.text();
+    // Reported on frame 10; frames 11 to 24 switch device on 13, 16, 19 and 22.
+    EXPECT_EQ(5u, switching.probeCount("renderer kind=d3d9")) << switching.text();
+
+    const GameRun one = runGame(gameArguments(d3d9, {"--frames", "24", "--swap-effect", "copy", "--readback-at", "23", "2", "2"}),
+        startArgument(d3d9, "listen;draw"), {});
+    ASSERT_EQ(0, one.exitCode) << one.text();
+    EXPECT_EQ(1u, one.probeCount("renderer kind=d3d9")) << one.text();
+    const auto readbacks = GameRun::linesWith(one.game, "readback ");
+    ASSERT_EQ(1u, readbacks.size()) << one.text();
+    expectDimmedOnce(readbacks[0], one);
+}
+
 TEST(GraphicsHookGameD3D11Test, TestPresentIsNeitherCountedNorDrawn)
 {
     const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15", "--test-present", "--swap-effect", "sequential",
