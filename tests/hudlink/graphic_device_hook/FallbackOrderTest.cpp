@@ -2,6 +2,7 @@
 #include "hudlink/impl/graphic_device_hook/directx/D3D9Hook.h"
 #include "hudlink/impl/graphic_device_hook/directx/D3DHook.h"
 
+#include "tests/hudlink/graphic_device_hook/DummyWindows.h"
 #include "tests/hudlink/graphic_device_hook/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ void checkCase(const FallbackCase& c, Build build)
         EXPECT_EQ(0u, error.find(c.error)) << error;
     for (const auto& line : c.logLines)
         EXPECT_EQ(1u, LogCapture::instance().count(line)) << "no line \"" << line << "\"; log:\n" << LogCapture::instance().text();
-    EXPECT_EQ(nullptr, ::FindWindowW(L"STATIC", L"Dummy Window"));
+    EXPECT_EQ(0u, GraphicsHookTest::dummyWindowsOfThisProcess());
 }
 
 class D3D9FallbackTest : public ::testing::TestWithParam<FallbackCase> {};

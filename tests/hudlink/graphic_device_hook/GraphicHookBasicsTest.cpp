@@ -5,6 +5,7 @@
 #include "hudlink/impl/graphic_device_hook/directx/D3D9Hook.h"
 #include "hudlink/impl/graphic_device_hook/directx/D3DHook.h"
 
+#include "tests/hudlink/graphic_device_hook/DummyWindows.h"
 #include "tests/hudlink/graphic_device_hook/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST(GraphicHookBasicsTest, OwnerBuildsTheDirect3D9HookOnlyForApiOne)
     Overlay::GraphicDeviceHook hook(1);
     EXPECT_EQ(d3d9, namesOf(hook.getHooks()));
     EXPECT_EQ(d3d9, namesOf(hook.getMandatoryHooks()));
-    EXPECT_EQ(nullptr, ::FindWindowW(L"STATIC", L"Dummy Window"));
+    EXPECT_EQ(0u, GraphicsHookTest::dummyWindowsOfThisProcess());
 }
 
 TEST(GraphicHookBasicsTest, ModuleThatIsNotLoadedIsNamedInTheError)

@@ -254,6 +254,19 @@ TEST(GraphicsHookGameD3D9Test, EachSwitchOfDeviceMakesANewRendererAndOneDeviceKe
     expectDimmedOnce(readbacks[0], one);
 }
 
+TEST(GraphicsHookGameD3D11Test, ResizeTargetLeavesTheRendererItsTarget)
+{
+    const GameRun run = runGame(gameArguments(d3d11, {"--frames", "18", "--resize-target-at", "15", "400x300"}),
+        startArgument(d3d11, "listen;draw"), {});
+
+    ASSERT_EQ(0, run.exitCode) << run.text();
+    EXPECT_EQ(1u, GameRun::linesWith(run.game, "resize-target ").size()) << run.text();
+    EXPECT_EQ(1u, run.probeCount("renderer ")) << run.text();
+    // ResizeTarget may come from the window thread while the render thread draws: it only forwards.
+    EXPECT_EQ(1u, run.probeCount("log DEBUG Create ID2D1RenderTarget")) << run.text();
+    EXPECT_EQ(0u, run.probeCount("log DEBUG Destroy ID2D1RenderTarget")) << run.text();
+}
+
 TEST(GraphicsHookGameD3D11Test, TestPresentIsNeitherCountedNorDrawn)
 {
     const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15", "--test-present", "--swap-effect", "sequential",

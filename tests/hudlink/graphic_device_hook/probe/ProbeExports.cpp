@@ -12,6 +12,7 @@
 #include "log/Core.h"
 #include "log/Log.h"
 #include "log/Sink.h"
+#include "tests/hudlink/graphic_device_hook/DummyWindows.h"
 #include "tests/hudlink/graphic_device_hook/probe/FaultLayer.h"
 #include "tests/hudlink/graphic_device_hook/probe/ProbeRecord.h"
 #include "tests/hudlink/graphic_device_hook/probe/RecordingListener.h"
@@ -95,8 +96,7 @@ int start(const char* argument)
     if (values.count("listen"))
         started->hook->setListener(started->listener.get());
     // The throw-away devices' hidden windows must all be gone by now.
-    const bool dummyLeft = ::FindWindowW(L"STATIC", L"Dummy Window") != nullptr;
-    probe->record->write(std::string("started dummy-windows=") + (dummyLeft ? "1" : "0"));
+    probe->record->write("started dummy-windows=" + std::to_string(GraphicsHookTest::dummyWindowsOfThisProcess()));
     return 0;
 }
 
