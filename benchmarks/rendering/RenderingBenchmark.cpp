@@ -2,8 +2,10 @@
 //  1. a Direct3D 11 frame of 1280x720 with the overlay shown and the picture unchanged, against
 //     the same frame without the overlay;
 //  2. the copy of a changed 1920x1080 picture from shared memory into the bitmap, against a
-//     memcpy of the same 8 MB.
+//     memcpy of the same 8 MB;
+//  3. a hooked Present while the overlay is hidden, against the unhooked one (Direct3D 11 and 9).
 // Run it under Wine with WINE_D3D_CONFIG=renderer=vulkan.
+#include "benchmarks/rendering/HookedPresentBenchmark.h"
 #include "hudlink/impl/rendering/RenderOverlay.h"
 #include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
 
@@ -175,6 +177,7 @@ int main()
         std::printf("WINE_D3D_CONFIG=%s\n", config ? config : "(unset: Wine's OpenGL renderer)");
         frameBenchmark();
         copyBenchmark();
+        hookedPresentBenchmark();
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

@@ -1,0 +1,215 @@
+#include "hudlink/impl/diagnostic/DxgiNames.h"
+
+#include <cstdint>
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+namespace Overlay {
+
+namespace {
+
+// DXGI_FORMAT values 0 to 115, in order.
+const wchar_t* const formatNames[] = {
+    L"DXGI_FORMAT_UNKNOWN",
+    L"DXGI_FORMAT_R32G32B32A32_TYPELESS",
+    L"DXGI_FORMAT_R32G32B32A32_FLOAT",
+    L"DXGI_FORMAT_R32G32B32A32_UINT",
+    L"DXGI_FORMAT_R32G32B32A32_SINT",
+    L"DXGI_FORMAT_R32G32B32_TYPELESS",
+    L"DXGI_FORMAT_R32G32B32_FLOAT",
+    L"DXGI_FORMAT_R32G32B32_UINT",
+    L"DXGI_FORMAT_R32G32B32_SINT",
+    L"DXGI_FORMAT_R16G16B16A16_TYPELESS",
+    L"DXGI_FORMAT_R16G16B16A16_FLOAT",
+    L"DXGI_FORMAT_R16G16B16A16_UNORM",
+    L"DXGI_FORMAT_R16G16B16A16_UINT",
+    L"DXGI_FORMAT_R16G16B16A16_SNORM",
+    L"DXGI_FORMAT_R16G16B16A16_SINT",
+    L"DXGI_FORMAT_R32G32_TYPELESS",
+    L"DXGI_FORMAT_R32G32_FLOAT",
+    L"DXGI_FORMAT_R32G32_UINT",
+    L"DXGI_FORMAT_R32G32_SINT",
+    L"DXGI_FORMAT_R32G8X24_TYPELESS",
+    L"DXGI_FORMAT_D32_FLOAT_S8X24_UINT",
+    L"DXGI_FORMAT_R32_FLOAT_X8X24_TYPELESS",
+    L"DXGI_FORMAT_X32_TYPELESS_G8X24_UINT",
+    L"DXGI_FORMAT_R10G10B10A2_TYPELESS",
+    L"DXGI_FORMAT_R10G10B10A2_UNORM",
+    L"DXGI_FORMAT_R10G10B10A2_UINT",
+    L"DXGI_FORMAT_R11G11B10_FLOAT",
+    L"DXGI_FORMAT_R8G8B8A8_TYPELESS",
+    L"DXGI_FORMAT_R8G8B8A8_UNORM",
+    L"DXGI_FORMAT_R8G8B8A8_UNORM_SRGB",
+    L"DXGI_FORMAT_R8G8B8A8_UINT",
+    L"DXGI_FORMAT_R8G8B8A8_SNORM",
+    L"DXGI_FORMAT_R8G8B8A8_SINT",
+    L"DXGI_FORMAT_R16G16_TYPELESS",
+    L"DXGI_FORMAT_R16G16_FLOAT",
+    L"DXGI_FORMAT_R16G16_UNORM",
+    L"DXGI_FORMAT_R16G16_UINT",
+    L"DXGI_FORMAT_R16G16_SNORM",
+    L"DXGI_FORMAT_R16G16_SINT",
+    L"DXGI_FORMAT_R32_TYPELESS",
+    L"DXGI_FORMAT_D32_FLOAT",
+    L"DXGI_FORMAT_R32_FLOAT",
+    L"DXGI_FORMAT_R32_UINT",
+    L"DXGI_FORMAT_R32_SINT",
+    L"DXGI_FORMAT_R24G8_TYPELESS",
+    L"DXGI_FORMAT_D24_UNORM_S8_UINT",
+    L"DXGI_FORMAT_R24_UNORM_X8_TYPELESS",
+    L"DXGI_FORMAT_X24_TYPELESS_G8_UINT",
+    L"DXGI_FORMAT_R8G8_TYPELESS",
+    L"DXGI_FORMAT_R8G8_UNORM",
+    L"DXGI_FORMAT_R8G8_UINT",
+    L"DXGI_FORMAT_R8G8_SNORM",
+    L"DXGI_FORMAT_R8G8_SINT",
+    L"DXGI_FORMAT_R16_TYPELESS",
+    L"DXGI_FORMAT_R16_FLOAT",
+    L"DXGI_FORMAT_D16_UNORM",
+    L"DXGI_FORMAT_R16_UNORM",
+    L"DXGI_FORMAT_R16_UINT",
+    L"DXGI_FORMAT_R16_SNORM",
+    L"DXGI_FORMAT_R16_SINT",
+    L"DXGI_FORMAT_R8_TYPELESS",
+    L"DXGI_FORMAT_R8_UNORM",
+    L"DXGI_FORMAT_R8_UINT",
+    L"DXGI_FORMAT_R8_SNORM",
+    L"DXGI_FORMAT_R8_SINT",
+    L"DXGI_FORMAT_A8_UNORM",
+    L"DXGI_FORMAT_R1_UNORM",
+    L"DXGI_FORMAT_R9G9B9E5_SHAREDEXP",
+    L"DXGI_FORMAT_R8G8_B8G8_UNORM",
+    L"DXGI_FORMAT_G8R8_G8B8_UNORM",
+    L"DXGI_FORMAT_BC1_TYPELESS",
+    L"DXGI_FORMAT_BC1_UNORM",
+    L"DXGI_FORMAT_BC1_UNORM_SRGB",
+    L"DXGI_FORMAT_BC2_TYPELESS",
+    L"DXGI_FORMAT_BC2_UNORM",
+    L"DXGI_FORMAT_BC2_UNORM_SRGB",
+    L"DXGI_FORMAT_BC3_TYPELESS",
+    L"DXGI_FORMAT_BC3_UNORM",
+    L"DXGI_FORMAT_BC3_UNORM_SRGB",
+    L"DXGI_FORMAT_BC4_TYPELESS",
+    L"DXGI_FORMAT_BC4_UNORM",
+    L"DXGI_FORMAT_BC4_SNORM",
+    L"DXGI_FORMAT_BC5_TYPELESS",
+    L"DXGI_FORMAT_BC5_UNORM",
+    L"DXGI_FORMAT_BC5_SNORM",
+    L"DXGI_FORMAT_B5G6R5_UNORM",
+    L"DXGI_FORMAT_B5G5R5A1_UNORM",
+    L"DXGI_FORMAT_B8G8R8A8_UNORM",
+    L"DXGI_FORMAT_B8G8R8X8_UNORM",
+    L"DXGI_FORMAT_R10G10B10_XR_BIAS_A2_UNORM",
+    L"DXGI_FORMAT_B8G8R8A8_TYPELESS",
+    L"DXGI_FORMAT_B8G8R8A8_UNORM_SRGB",
+    L"DXGI_FORMAT_B8G8R8X8_TYPELESS",
+    L"DXGI_FORMAT_B8G8R8X8_UNORM_SRGB",
+    L"DXGI_FORMAT_BC6H_TYPELESS",
+    L"DXGI_FORMAT_BC6H_UF16",
+    L"DXGI_FORMAT_BC6H_SF16",
+    L"DXGI_FORMAT_BC7_TYPELESS",
+    L"DXGI_FORMAT_BC7_UNORM",
+    L"DXGI_FORMAT_BC7_UNORM_SRGB",
+    L"DXGI_FORMAT_AYUV",
+    L"DXGI_FORMAT_Y410",
+    L"DXGI_FORMAT_Y416",
+    L"DXGI_FORMAT_NV12",
+    L"DXGI_FORMAT_P010",
+    L"DXGI_FORMAT_P016",
+    L"DXGI_FORMAT_420_OPAQUE",
+    L"DXGI_FORMAT_YUY2",
+    L"DXGI_FORMAT_Y210",
+    L"DXGI_FORMAT_Y216",
+    L"DXGI_FORMAT_NV11",
+    L"DXGI_FORMAT_AI44",
+    L"DXGI_FORMAT_IA44",
+    L"DXGI_FORMAT_P8",
+    L"DXGI_FORMAT_A8P8",
+    L"DXGI_FORMAT_B4G4R4A4_UNORM",
+};
+
+struct NamedValue {
+    std::int32_t value;
+    const wchar_t* name;
+};
+
+const NamedValue scanlineOrders[] = {
+    {DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED, L"DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED"},
+    {DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE, L"DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE"},
+    {DXGI_MODE_SCANLINE_ORDER_UPPER_FIELD_FIRST, L"DXGI_MODE_SCANLINE_ORDER_UPPER_FIELD_FIRST"},
+    {DXGI_MODE_SCANLINE_ORDER_LOWER_FIELD_FIRST, L"DXGI_MODE_SCANLINE_ORDER_LOWER_FIELD_FIRST"},
+};
+
+const NamedValue scalings[] = {
+    {DXGI_MODE_SCALING_UNSPECIFIED, L"DXGI_MODE_SCALING_UNSPECIFIED"},
+    {DXGI_MODE_SCALING_CENTERED, L"DXGI_MODE_SCALING_CENTERED"},
+    {DXGI_MODE_SCALING_STRETCHED, L"DXGI_MODE_SCALING_STRETCHED"},
+};
+
+const NamedValue swapEffects[] = {
+    {0, L"DXGI_SWAP_EFFECT_DISCARD"},
+    {1, L"DXGI_SWAP_EFFECT_SEQUENTIAL"},
+    {3, L"DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL"},
+};
+
+const NamedValue featureLevels[] = {
+    {0x9100, L"D3D_FEATURE_LEVEL_9_1"},
+    {0x9200, L"D3D_FEATURE_LEVEL_9_2"},
+    {0x9300, L"D3D_FEATURE_LEVEL_9_3"},
+    {0xA000, L"D3D_FEATURE_LEVEL_10_0"},
+    {0xA100, L"D3D_FEATURE_LEVEL_10_1"},
+    {0xB000, L"D3D_FEATURE_LEVEL_11_0"},
+    {0xB100, L"D3D_FEATURE_LEVEL_11_1"},
+};
+
+template <std::size_t count>
+std::wstring nameOf(const NamedValue (&table)[count], std::int32_t value)
+{
+    for (const NamedValue& entry : table) {
+        if (entry.value == value)
+            return entry.name;
+    }
+    return std::to_wstring(value);
+}
+
+} // namespace
+
+std::wstring dxgiFormatName(DXGI_FORMAT format)
+{
+    const auto value = static_cast<std::uint32_t>(format);
+    if (value < std::size(formatNames))
+        return formatNames[value];
+    if (value == 0xFFFFFFFFu)
+        return L"DXGI_FORMAT_FORCE_UINT";
+    return std::to_wstring(static_cast<std::int32_t>(value));
+}
+
+std::wstring scanlineOrderName(DXGI_MODE_SCANLINE_ORDER order)
+{
+    return nameOf(scanlineOrders, static_cast<std::int32_t>(order));
+}
+
+std::wstring scalingName(DXGI_MODE_SCALING scaling)
+{
+    return nameOf(scalings, static_cast<std::int32_t>(scaling));
+}
+
+std::wstring swapEffectName(DXGI_SWAP_EFFECT effect)
+{
+    return nameOf(swapEffects, static_cast<std::int32_t>(effect));
+}
+
+std::wstring featureLevelName(D3D_FEATURE_LEVEL level)
+{
+    return nameOf(featureLevels, static_cast<std::int32_t>(level));
+}
+
+std::wstring toHexText(const LUID& luid)
+{
+    std::wostringstream text;
+    text << std::hex << static_cast<std::uint32_t>(luid.LowPart) << static_cast<std::int32_t>(luid.HighPart);
+    return text.str();
+}
+
+} // namespace Overlay

@@ -1,0 +1,210 @@
+// The throw-away devices' fallback orders, driven by a stand-in module for the graphics APIs.
+#include "hudlink/impl/graphic_device_hook/directx/D3D9Hook.h"
+#include "hudlink/impl/graphic_device_hook/directx/D3DHook.h"
+
+#include "tests/hudlink/graphic_device_hook/DummyWindows.h"
+#include "tests/hudlink/graphic_device_hook/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using GraphicsHookTest::LogCapture;
+
+std::wstring besideThisProgram(const wchar_t* name)
+{
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+    std::wstring self(path, length);
+    return self.substr(0, self.find_last_of(L"\\/") + 1) + name;
+}
+
+// One of the stand-in modules, with its script and its record of calls.
+class FakeModule {
+public:
+    explicit FakeModule(const wchar_t* name) : module(::LoadLibraryW(besideThisProgram(name).c_str()))
+    {
+        if (module == nullptr)
+            throw std::runtime_error("cannot load the fake graphics API");
+        setScript = reinterpret_cast<void (*)(const char*)>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiScript")));
+        readCalls = reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiCalls")));
+    }
+
+    HMODULE handle() const { return module; }
+    void script(const std::string& text) const { setScript(text.c_str()); }
+    std::string calls() const { return readCalls(); }
+
+private:
+    HMODULE module;
+    void (*setScript)(const char*) = nullptr;
+    const char* (*readCalls)() = nullptr;
+};
+
+const FakeModule& fullFake()
+{
+    static const FakeModule fake(L"fake_graphics_api.dll");
+    return fake;
+}
+
+const FakeModule& bareFake()
+{
+    static const FakeModule fake(L"fake_graphics_api_bare.dll");
+    return fake;
+}
+
+// A case: the script, the calls the hook must make, the log lines it must write and the error
+// it must throw (empty: none).
+struct FallbackCase {
+    const char* name;
+    bool bare;
+    std::string script;
+    std::string calls;
+    std::vector<std::string> logLines;
+    std::string error;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+template <typename Build>
+void checkCase(const FallbackCase& c, Build build)
+{
+    const FakeModule& fake = c.bare ? bareFake() : fullFake();
+    fake.script(c.script);
+    LogCapture::instance().clear();
+    std::string error;
+    try {
+        build(fake.handle());
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(c.calls, fake.calls());
+    if (c.error.empty())
+        EXPECT_EQ("", error);
+    else
+        EXPECT_EQ(0u, error.find(c.error)) << error;
+    for (const auto& line : c.logLines)
+        EXPECT_EQ(1u, LogCapture::instance().count(line)) << "no line \"" << line << "\"; log:\n" << LogCapture::instance().text();
+    EXPECT_EQ(0u, GraphicsHookTest::dummyWindowsOfThisProcess());
+}
+
+class D3D9FallbackTest : public ::testing::TestWithParam<FallbackCase> {};
+
+// D3DERR_NOTAVAILABLE
+const std::string refused = "-2005530518";
+
+const FallbackCase d3d9Cases[] = {
+    {"WorkingExIsTheOnlyCreation", false, "", "Direct3DCreate9Ex 32\nCreateDevice 1:0\n",
+        {"DEBUG Created dummy device of type 1"}, ""},
+    {"FailingExFallsBackToDirect3DCreate9", false, "create9ex=0x80004005",
+        "Direct3DCreate9Ex 32\nDirect3DCreate9 32\nCreateDevice 1:0\n",
+        {"WARN Failed to create D3D9Ex instance: hr = -2147467259"}, ""},
+    {"MissingExFallsBackToDirect3DCreate9", true, "", "Direct3DCreate9 32\nCreateDevice 1:0\n",
+        {"WARN Failed to obtain address of Direct3DCreate9Ex()"}, ""},
+    {"NoDirect3DObject", false, "create9ex=0x80004005;create9=0", "Direct3DCreate9Ex 32\nDirect3DCreate9 32\n", {},
+        "Failed to create D3D9 instance"},
+    {"TypesInOrderOverEveryAdapter", false, "adapters=2;devices=4:1",
+        "Direct3DCreate9Ex 32\nCreateDevice 1:0\nCreateDevice 1:1\nCreateDevice 2:0\nCreateDevice 2:1\n"
+        "CreateDevice 4:0\nCreateDevice 4:1\n",
+        {"WARN Failed to create dummy device: devType = 1, adapter = 0, hr = " + refused,
+            "WARN Failed to create dummy device: devType = 2, adapter = 1, hr = " + refused,
+            "WARN Failed to create dummy device: devType = 4, adapter = 0, hr = " + refused,
+            "DEBUG Created dummy device of type 4"},
+        ""},
+    {"NoAdaptersCountsAsOne", false, "adapters=0;devices=3:0",
+        "Direct3DCreate9Ex 32\nCreateDevice 1:0\nCreateDevice 2:0\nCreateDevice 4:0\nCreateDevice 3:0\n",
+        {"DEBUG Created dummy device of type 3"}, ""},
+    {"NoDeviceAtAll", false, "devices=", "Direct3DCreate9Ex 32\nCreateDevice 1:0\nCreateDevice 2:0\nCreateDevice 4:0\nCreateDevice 3:0\n",
+        {"WARN Failed to create dummy device: devType = 3, adapter = 0, hr = " + refused}, "Failed to create dummy device"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, D3D9FallbackTest, ::testing::ValuesIn(d3d9Cases),
+    [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
+
+TEST_P(D3D9FallbackTest, ThrowAwayDevice)
+{
+    checkCase(GetParam(), [](HMODULE module) {
+        Overlay::D3D9Hook hook(module);
+        EXPECT_EQ(2u, hook.getHooks().size());
+    });
+}
+
+class DxgiFallbackTest : public ::testing::TestWithParam<FallbackCase> {};
+
+std::string attempt(const char* adapter, int driver)
+{
+    return std::string("D3D11CreateDeviceAndSwapChain adapter=") + adapter + " driver=" + std::to_string(driver)
+        + " flags=0 sdk=7\n";
+}
+
+const std::string allDrivers = attempt("none", 1) + attempt("none", 5) + attempt("none", 2) + attempt("none", 3)
+    + attempt("none", 0);
+
+const FallbackCase dxgiCases[] = {
+    {"HardwareFirst", false, "attempt=1", attempt("none", 1), {}, ""},
+    {"WarpAfterHardware", false, "attempt=2", attempt("none", 1) + attempt("none", 5), {}, ""},
+    {"UnknownDriverLast", false, "attempt=5", allDrivers, {}, ""},
+    {"FactoryAdaptersAfterTheDrivers", false, "attempt=7;factoryAdapters=3",
+        allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n" + attempt("0", 0) + "EnumAdapters 1\n" + attempt("1", 0), {},
+        ""},
+    // Attempt 7 (0x80040007) was the last.
+    {"NothingWorks", false, "attempt=0;factoryAdapters=2",
+        allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n" + attempt("0", 0) + "EnumAdapters 1\n" + attempt("1", 0)
+            + "EnumAdapters 2\n",
+        {}, "Failed to create D3D11 device and SwapChain: -2147221497"},
+    {"NoAdapters", false, "attempt=0", allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n", {},
+        "Failed to create D3D11 device and SwapChain: -2147221499"},
+    {"NoFactory", false, "attempt=0;factory=0x80004005", allDrivers + "CreateDXGIFactory\n", {},
+        "Failed to create IDXGIFactory: -2147467259"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DxgiFallbackTest, ::testing::ValuesIn(dxgiCases),
+    [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
+
+TEST_P(DxgiFallbackTest, ThrowAwaySwapChain)
+{
+    checkCase(GetParam(), [](HMODULE module) {
+        Overlay::D3DHook hook(module, module);
+        EXPECT_EQ(5u, hook.getHooks().size());
+    });
+}
+
+TEST(DxgiFallbackTest, MissingExportNamesIt)
+{
+    bareFake().script("");
+    try {
+        Overlay::D3DHook hook(bareFake().handle(), bareFake().handle());
+        FAIL() << "built without D3D11CreateDevice";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("Failed to get proc address: D3D11CreateDevice"))
+            << e.what();
+    }
+}
+
+TEST(D3D9FallbackTest, NullModuleIsRefused)
+{
+    EXPECT_THROW({ Overlay::D3D9Hook hook(nullptr); }, std::invalid_argument);
+}
+
+TEST(D3D9FallbackTest, ModuleWithoutEitherCreationFunction)
+{
+    LogCapture::instance().clear();
+    try {
+        Overlay::D3D9Hook hook(::GetModuleHandleW(L"kernel32.dll"));
+        FAIL() << "built without a Direct3D object";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("Failed to create D3D9 instance", e.what());
+    }
+    EXPECT_EQ(1u, LogCapture::instance().count("WARN Failed to obtain address of Direct3DCreate9Ex()"));
+    EXPECT_EQ(1u, LogCapture::instance().count("WARN Failed to obtain address of Direct3DCreate9()"));
+}
+
+} // namespace

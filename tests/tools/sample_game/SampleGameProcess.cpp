@@ -1,0 +1,190 @@
+#include "tests/tools/sample_game/SampleGameProcess.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace SampleGameTests {
+
+namespace {
+
+std::string testFolder()
+{
+    char path[MAX_PATH * 4] = {};
+    const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
+    const std::string self(path, length);
+    return self.substr(0, self.find_last_of("\\/") + 1);
+}
+
+// Built beside the tests: build/tools/sample_game/ and build/tests/tools/sample_game/.
+std::string sampleGamePath()
+{
+    return testFolder() + "..\\..\\..\\tools\\sample_game\\sample_game.exe";
+}
+
+std::string uniqueRecordPath()
+{
+    static std::atomic<int> counter{0};
+    char folder[MAX_PATH + 1] = {};
+    ::GetTempPathA(sizeof(folder), folder);
+    return std::string(folder) + "hudlink_sample_game_" + std::to_string(::GetCurrentProcessId())
+        + "_" + std::to_string(++counter) + ".txt";
+}
+
+std::string quoted(const std::string& argument)
+{
+    return "\"" + argument + "\"";
+}
+
+std::vector<std::string> readLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+const std::string& RecordLine::operator[](const std::string& key) const
+{
+    static const std::string none;
+    const auto found = fields.find(key);
+    return found == fields.end() ? none : found->second;
+}
+
+RecordLine parseRecordLine(const std::string& text)
+{
+    RecordLine line;
+    line.text = text;
+    std::size_t position = text.find(' ');
+    line.event = text.substr(0, position);
+    while (position != std::string::npos) {
+        const std::size_t start = position + 1;
+        if (text.compare(start, 9, "argument=") == 0) {
+            line.fields["argument"] = text.substr(start + 9);
+            break;
+        }
+        position = text.find(' ', start);
+        const std::string field = text.substr(start, position == std::string::npos ? std::string::npos
+                                                                                   : position - start);
+        const std::size_t equals = field.find('=');
+        if (equals != std::string::npos) {
+            line.fields[field.substr(0, equals)] = field.substr(equals + 1);
+        }
+    }
+    return line;
+}
+
+SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options)
+    : m_recordPath(uniqueRecordPath())
+{
+    ::DeleteFileA(m_recordPath.c_str());
+    std::string commandLine = quoted(sampleGamePath()) + " --record " + quoted(m_recordPath);
+    for (const auto& option : options) {
+        commandLine += " " + quoted(option);
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+            &startup, &info)) {
+        throw std::runtime_error("cannot start " + sampleGamePath());
+    }
+    ::CloseHandle(info.hThread);
+    m_process = info.hProcess;
+}
+
+SampleGameProcess::~SampleGameProcess()
+{
+    if (::WaitForSingleObject(m_process, 0) != WAIT_OBJECT_0) {
+        ::TerminateProcess(m_process, 99);
+        ::WaitForSingleObject(m_process, 5000);
+    }
+    ::CloseHandle(m_process);
+    ::DeleteFileA(m_recordPath.c_str());
+}
+
+std::vector<RecordLine> SampleGameProcess::records() const
+{
+    std::vector<RecordLine> lines;
+    for (const auto& text : readLines(m_recordPath)) {
+        lines.push_back(parseRecordLine(text));
+    }
+    return lines;
+}
+
+RecordLine SampleGameProcess::waitForLine(const std::function<bool(const RecordLine&)>& matches,
+    std::chrono::milliseconds limit) const
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const bool ended = ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0;
+        for (const auto& line : records()) {
+            if (matches(line)) {
+                return line;
+            }
+        }
+        if (ended || std::chrono::steady_clock::now() > end) {
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+DWORD SampleGameProcess::waitForExit(std::chrono::milliseconds limit)
+{
+    if (::WaitForSingleObject(m_process, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
+        return STILL_ACTIVE;
+    }
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(m_process, &code);
+    return code;
+}
+
+std::string SampleGameProcess::recordText() const
+{
+    std::string text;
+    for (const auto& line : readLines(m_recordPath)) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::vector<RecordLine> GameRun::events(const std::string& event) const
+{
+    std::vector<RecordLine> found;
+    for (const auto& line : lines) {
+        if (line.event == event) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+RecordLine GameRun::single(const std::string& event) const
+{
+    const auto found = events(event);
+    return found.size() == 1 ? found.front() : RecordLine{};
+}
+
+GameRun runSampleGame(const std::vector<std::string>& options)
+{
+    SampleGameProcess game(options);
+    GameRun run;
+    run.exitCode = game.waitForExit();
+    run.lines = game.records();
+    run.text = game.recordText();
+    return run;
+}
+
+std::string probeDllPath()
+{
+    return testFolder() + "sample_game_probe.dll";
+}
+
+} // namespace SampleGameTests

@@ -1,0 +1,303 @@
+#include "tools/sample_game/D3D11Presenter.h"
+
+#include <string>
+
+namespace SampleGame {
+
+namespace {
+
+DXGI_SWAP_EFFECT swapEffectOf(const std::string& name)
+{
+    if (name == "sequential") {
+        return DXGI_SWAP_EFFECT_SEQUENTIAL;
+    }
+    if (name == "flip-sequential") {
+        return DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
+    }
+    if (name == "flip-discard") {
+        return DXGI_SWAP_EFFECT_FLIP_DISCARD;
+    }
+    return DXGI_SWAP_EFFECT_DISCARD;
+}
+
+bool isFlip(DXGI_SWAP_EFFECT effect)
+{
+    return effect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL || effect == DXGI_SWAP_EFFECT_FLIP_DISCARD;
+}
+
+// Releases the last reference of `object` and gives the count that Release returned.
+template <class T>
+ULONG releaseLast(Microsoft::WRL::ComPtr<T>& object)
+{
+    return object ? object.Detach()->Release() : 0;
+}
+
+} // namespace
+
+D3D11Presenter::D3D11Presenter(const GameOptions& options, GameRecord& record,
+    std::array<HWND, 2> windows)
+    : m_options(options), m_record(record)
+{
+    m_targets[0].window = windows[0];
+    m_targets[1].window = windows[1];
+}
+
+D3D11Presenter::~D3D11Presenter()
+{
+    leaveFullscreen();
+}
+
+DXGI_SWAP_CHAIN_DESC D3D11Presenter::swapChainDescription(HWND window) const
+{
+    const DXGI_SWAP_EFFECT effect = swapEffectOf(m_options.swapEffect);
+    DXGI_SWAP_CHAIN_DESC description{};
+    description.BufferDesc.Width = m_options.size.width;
+    description.BufferDesc.Height = m_options.size.height;
+    description.BufferDesc.Format = m_options.format == "bgra" ? DXGI_FORMAT_B8G8R8A8_UNORM
+                                                               : DXGI_FORMAT_R8G8B8A8_UNORM;
+    description.SampleDesc.Count = 1;
+    description.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    description.BufferCount = m_options.bufferCount != 0 ? m_options.bufferCount : (isFlip(effect) ? 2 : 1);
+    description.OutputWindow = window;
+    description.Windowed = TRUE;
+    description.SwapEffect = effect;
+    description.Flags = DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH;
+    return description;
+}
+
+UINT D3D11Presenter::creationFlags() const
+{
+    return m_options.bgraSupport ? D3D11_CREATE_DEVICE_BGRA_SUPPORT : 0;
+}
+
+void D3D11Presenter::createDeviceAndSwapChain(Target& target)
+{
+    const UINT flags = creationFlags();
+    if (!m_options.createDeviceThenSwapChain) {
+        DXGI_SWAP_CHAIN_DESC description = swapChainDescription(target.window);
+        m_record.require("D3D11CreateDeviceAndSwapChain",
+            ::D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags,
+                nullptr, 0, D3D11_SDK_VERSION, &description, &target.swapChain, &target.device,
+                nullptr, &target.context));
+        return;
+    }
+    m_record.require("D3D11CreateDevice",
+        ::D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags, nullptr, 0,
+            D3D11_SDK_VERSION, &target.device, nullptr, &target.context));
+    createSwapChain(target);
+}
+
+// A swap chain for `target.device` through the factory that made the device's adapter.
+void D3D11Presenter::createSwapChain(Target& target)
+{
+    ComPtr<IDXGIDevice> dxgiDevice;
+    ComPtr<IDXGIAdapter> adapter;
+    ComPtr<IDXGIFactory> factory;
+    m_record.require("ID3D11Device::QueryInterface(IDXGIDevice)", target.device.As(&dxgiDevice));
+    m_record.require("IDXGIDevice::GetAdapter", dxgiDevice->GetAdapter(&adapter));
+    m_record.require("IDXGIAdapter::GetParent(IDXGIFactory)",
+        adapter->GetParent(__uuidof(IDXGIFactory), reinterpret_cast<void**>(factory.GetAddressOf())));
+    DXGI_SWAP_CHAIN_DESC description = swapChainDescription(target.window);
+    m_record.require("IDXGIFactory::CreateSwapChain",
+        factory->CreateSwapChain(target.device.Get(), &description, &target.swapChain));
+}
+
+void D3D11Presenter::createView(Target& target)
+{
+    ComPtr<ID3D11Texture2D> backBuffer;
+    m_record.require("IDXGISwapChain::GetBuffer",
+        target.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
+            reinterpret_cast<void**>(backBuffer.GetAddressOf())));
+    m_record.require("ID3D11Device::CreateRenderTargetView",
+        target.device->CreateRenderTargetView(backBuffer.Get(), nullptr, &target.view));
+}
+
+void D3D11Presenter::recordDevice(unsigned index, const Target& target)
+{
+    DXGI_SWAP_CHAIN_DESC description{};
+    m_record.check("IDXGISwapChain::GetDesc", target.swapChain->GetDesc(&description));
+    m_record.write("device target=" + std::to_string(index) + " api=d3d11 device="
+        + handleText(target.device.Get()) + " swap-chain=" + handleText(target.swapChain.Get())
+        + " requested-flags=" + hexText(creationFlags()) + " flags="
+        + hexText(target.device->GetCreationFlags()) + " feature-level="
+        + hexText(target.device->GetFeatureLevel()) + " format="
+        + std::to_string(description.BufferDesc.Format) + " swap-effect="
+        + std::to_string(description.SwapEffect) + " buffers="
+        + std::to_string(description.BufferCount) + " width="
+        + std::to_string(description.BufferDesc.Width) + " height="
+        + std::to_string(description.BufferDesc.Height) + " window="
+        + handleText(description.OutputWindow) + " thread=" + threadText());
+}
+
+void D3D11Presenter::create()
+{
+    createDeviceAndSwapChain(m_targets[0]);
+    createView(m_targets[0]);
+    recordDevice(0, m_targets[0]);
+    if (m_options.second == Second::None) {
+        return;
+    }
+    Target& second = m_targets[1];
+    if (m_options.second == Second::SwapChain) {
+        second.device = m_targets[0].device;
+        second.context = m_targets[0].context;
+        createSwapChain(second);
+    } else {
+        createDeviceAndSwapChain(second);
+    }
+    createView(second);
+    recordDevice(1, second);
+}
+
+std::int64_t D3D11Presenter::present(unsigned index)
+{
+    Target& target = m_targets[index];
+    const std::uint32_t colour = m_options.clearColour;
+    const float rgba[4] = {((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
+        (colour & 0xFF) / 255.0f, 1.0f};
+    // The game's target stays bound through Present, as most games leave it.
+    target.context->OMSetRenderTargets(1, target.view.GetAddressOf(), nullptr);
+    target.context->ClearRenderTargetView(target.view.Get(), rgba);
+    if (m_options.testPresent) {
+        m_record.check("IDXGISwapChain::Present(DXGI_PRESENT_TEST)",
+            target.swapChain->Present(0, DXGI_PRESENT_TEST));
+    }
+    LARGE_INTEGER before;
+    LARGE_INTEGER after;
+    ::QueryPerformanceCounter(&before);
+    const HRESULT result = target.swapChain->Present(m_options.syncInterval, 0);
+    ::QueryPerformanceCounter(&after);
+    m_record.check("IDXGISwapChain::Present", result);
+    return after.QuadPart - before.QuadPart;
+}
+
+void D3D11Presenter::resize(unsigned frame, Size size)
+{
+    Target& target = m_targets[0];
+    // ResizeBuffers fails while anything holds a back buffer: the view and its binding go first.
+    target.context->OMSetRenderTargets(0, nullptr, nullptr);
+    target.view.Reset();
+    target.context->Flush();
+    const HRESULT result = target.swapChain->ResizeBuffers(0, size.width, size.height,
+        DXGI_FORMAT_UNKNOWN, DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH);
+    m_record.write("resize frame=" + std::to_string(frame) + " width=" + std::to_string(size.width)
+        + " height=" + std::to_string(size.height) + " hr=" + hexText(result));
+    m_record.check("IDXGISwapChain::ResizeBuffers", result);
+    createView(target);
+}
+
+void D3D11Presenter::setFullscreen(unsigned frame, bool fullscreen)
+{
+    Target& target = m_targets[0];
+    const HRESULT result = target.swapChain->SetFullscreenState(fullscreen ? TRUE : FALSE, nullptr);
+    m_record.write("fullscreen frame=" + std::to_string(frame) + " state="
+        + std::to_string(fullscreen) + " hr=" + hexText(result));
+    if (m_record.check("IDXGISwapChain::SetFullscreenState", result)) {
+        m_fullscreen = fullscreen;
+    }
+}
+
+void D3D11Presenter::resizeTarget(unsigned frame, Size size)
+{
+    DXGI_MODE_DESC mode{};
+    mode.Width = size.width;
+    mode.Height = size.height;
+    const HRESULT result = m_targets[0].swapChain->ResizeTarget(&mode);
+    m_record.write("resize-target frame=" + std::to_string(frame) + " width="
+        + std::to_string(size.width) + " height=" + std::to_string(size.height) + " hr="
+        + hexText(result));
+    m_record.check("IDXGISwapChain::ResizeTarget", result);
+}
+
+void D3D11Presenter::readPixel(unsigned frame, unsigned x, unsigned y)
+{
+    Target& target = m_targets[0];
+    ComPtr<ID3D11Texture2D> backBuffer;
+    if (!m_record.check("IDXGISwapChain::GetBuffer",
+            target.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
+                reinterpret_cast<void**>(backBuffer.GetAddressOf())))) {
+        return;
+    }
+    D3D11_TEXTURE2D_DESC description{};
+    backBuffer->GetDesc(&description);
+    if (x >= description.Width || y >= description.Height) {
+        m_record.fail("readback x=" + std::to_string(x) + " y=" + std::to_string(y)
+            + " outside the back buffer");
+        return;
+    }
+    description.Width = 1;
+    description.Height = 1;
+    description.MipLevels = 1;
+    description.ArraySize = 1;
+    description.Usage = D3D11_USAGE_STAGING;
+    description.BindFlags = 0;
+    description.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    description.MiscFlags = 0;
+    ComPtr<ID3D11Texture2D> staging;
+    if (!m_record.check("ID3D11Device::CreateTexture2D(staging)",
+            target.device->CreateTexture2D(&description, nullptr, &staging))) {
+        return;
+    }
+    const D3D11_BOX box{x, y, 0, x + 1, y + 1, 1};
+    target.context->CopySubresourceRegion(staging.Get(), 0, 0, 0, 0, backBuffer.Get(), 0, &box);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    if (!m_record.check("ID3D11DeviceContext::Map",
+            target.context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped))) {
+        return;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(mapped.pData);
+    const bool bgra = description.Format == DXGI_FORMAT_B8G8R8A8_UNORM;
+    const std::uint32_t rgb = bgra ? (bytes[2] << 16 | bytes[1] << 8 | bytes[0])
+                                   : (bytes[0] << 16 | bytes[1] << 8 | bytes[2]);
+    target.context->Unmap(staging.Get(), 0);
+    m_record.write(readbackText(frame, x, y, rgb));
+}
+
+void D3D11Presenter::leaveFullscreen()
+{
+    // A swap chain must not be released in full-screen state.
+    if (m_fullscreen && m_targets[0].swapChain) {
+        m_targets[0].swapChain->SetFullscreenState(FALSE, nullptr);
+        m_fullscreen = false;
+    }
+}
+
+void D3D11Presenter::finalRelease()
+{
+    leaveFullscreen();
+    for (Target& target : m_targets) {
+        if (target.context) {
+            target.context->ClearState();
+            target.context->Flush();
+        }
+        target.view.Reset();
+        target.context.Reset();
+    }
+    std::string line = "final-release";
+    bool released = true;
+    for (unsigned index = 2; index-- > 0;) {
+        Target& target = m_targets[index];
+        if (!target.swapChain) {
+            continue;
+        }
+        // A second swap chain of the first device shares that device: its copy goes quietly.
+        const bool ownDevice = index == 0 || m_options.second == Second::Device;
+        const ULONG swapChainCount = releaseLast(target.swapChain);
+        const ULONG deviceCount = ownDevice ? releaseLast(target.device) : (target.device.Reset(), 0);
+        const std::string prefix = index == 0 ? " " : " second-";
+        line += prefix + "swap-chain=" + std::to_string(swapChainCount);
+        if (ownDevice) {
+            line += prefix + "device=" + std::to_string(deviceCount);
+        }
+        released = released && swapChainCount == 0 && deviceCount == 0;
+    }
+    if (!m_options.finalRelease) {
+        return;
+    }
+    m_record.write(line);
+    if (!released) {
+        m_record.fail("final-release: a last Release did not return 0");
+    }
+}
+
+} // namespace SampleGame

@@ -1,0 +1,50 @@
+#pragma once
+// The game's Direct3D 9 presentation (a plain or an Ex device).
+
+#include "tools/sample_game/GameRecord.h"
+#include "tools/sample_game/Presenter.h"
+
+#include <d3d9.h>
+#include <wrl/client.h>
+
+#include <array>
+
+namespace SampleGame {
+
+class D3D9Presenter : public Presenter {
+public:
+    D3D9Presenter(const GameOptions& options, GameRecord& record, std::array<HWND, 2> windows);
+
+    void create() override;
+    std::int64_t present(unsigned target) override;
+    void resize(unsigned frame, Size size) override;
+    void setFullscreen(unsigned frame, bool fullscreen) override;
+    void resizeTarget(unsigned frame, Size size) override;
+    void readPixel(unsigned frame, unsigned x, unsigned y) override;
+    void finalRelease() override;
+
+private:
+    template <class T>
+    using ComPtr = Microsoft::WRL::ComPtr<T>;
+
+    D3DPRESENT_PARAMETERS presentParameters(HWND window) const;
+    ComPtr<IDirect3DDevice9> createDevice(HWND window, D3DPRESENT_PARAMETERS& parameters);
+    void recordDevice(unsigned index, IDirect3DDevice9* device, HWND window);
+    // Everything of the default pool that a plain device's Reset refuses to outlive.
+    void createDefaultPoolObjects();
+    void releaseDefaultPoolObjects();
+    void reset(unsigned frame, const D3DPRESENT_PARAMETERS& parameters);
+    std::int64_t timedPresent(IDirect3DDevice9* device, IDirect3DSwapChain9* swapChain, HWND window);
+
+    const GameOptions& m_options;
+    GameRecord& m_record;
+    std::array<HWND, 2> m_windows;
+    ComPtr<IDirect3D9> m_d3d;
+    ComPtr<IDirect3D9Ex> m_d3dEx;
+    std::array<ComPtr<IDirect3DDevice9>, 2> m_devices; // [1]: --second device
+    D3DPRESENT_PARAMETERS m_parameters{};              // of m_devices[0] as last reset
+    ComPtr<IDirect3DSwapChain9> m_secondSwapChain;     // --second swap-chain
+    ComPtr<IDirect3DTexture9> m_defaultPoolTexture;    // --default-pool-resource
+};
+
+} // namespace SampleGame

@@ -1,0 +1,207 @@
+#include "tools/sample_game/Game.h"
+
+#include "tools/sample_game/D3D11Presenter.h"
+#include "tools/sample_game/D3D9Presenter.h"
+
+#include <exception>
+#include <thread>
+
+namespace SampleGame {
+
+namespace {
+
+std::int64_t now()
+{
+    LARGE_INTEGER counter;
+    ::QueryPerformanceCounter(&counter);
+    return counter.QuadPart;
+}
+
+std::int64_t nanoseconds(std::int64_t ticks)
+{
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<std::int64_t>(static_cast<double>(ticks) * 1e9 / frequency.QuadPart);
+}
+
+std::string windowText(const char* event, const GameWindow& window)
+{
+    POINT origin{0, 0};
+    RECT client{};
+    ::ClientToScreen(window.handle(), &origin);
+    ::GetClientRect(window.handle(), &client);
+    return std::string(event) + " hwnd=" + handleText(window.handle()) + " client-x="
+        + std::to_string(origin.x) + " client-y=" + std::to_string(origin.y) + " width="
+        + std::to_string(client.right) + " height=" + std::to_string(client.bottom) + " thread="
+        + threadText();
+}
+
+} // namespace
+
+Game::Game(const GameOptions& options, GameRecord& record)
+    : m_options(options), m_record(record), m_exports(options.libraryPath, record)
+{
+}
+
+Game::~Game() = default;
+
+int Game::run()
+{
+    m_record.write(std::string("start pid=") + std::to_string(::GetCurrentProcessId()) + " api="
+        + (m_options.api == Api::D3D9 ? "d3d9" : "d3d11") + " thread=" + threadText());
+    m_windows[0] = std::make_unique<GameWindow>(m_record, L"hudlink sample game", m_options.size, 0, 0);
+    m_record.write(windowText("window", *m_windows[0]));
+    if (m_options.second != Second::None) {
+        m_windows[1] = std::make_unique<GameWindow>(m_record, L"hudlink sample game (second)",
+            m_options.size, static_cast<int>(m_options.size.width) + 40, 0);
+        m_record.write(windowText("second-window", *m_windows[1]));
+    }
+    if (m_options.renderThread) {
+        // The window thread only serves messages; the render thread ends it with WM_QUIT.
+        const DWORD windowThread = ::GetCurrentThreadId();
+        std::thread render([this, windowThread] {
+            renderLoop();
+            ::PostThreadMessageW(windowThread, WM_QUIT, 0, 0);
+        });
+        MSG message;
+        while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        m_quit = true;
+        render.join();
+    } else {
+        renderLoop();
+    }
+    const int code = m_record.anyFailed() ? 1 : 0;
+    m_record.write("exit code=" + std::to_string(code) + " frames=" + std::to_string(m_framesPresented));
+    return code;
+}
+
+void Game::renderLoop()
+{
+    m_record.write("render-thread thread=" + threadText());
+    try {
+        renderFrames();
+    } catch (const GameCallFailed&) {
+        // Already in the record.
+    } catch (const std::exception& error) {
+        m_record.fail(std::string("exception=") + error.what());
+    }
+    if (m_presenter) {
+        m_presenter->finalRelease();
+    }
+}
+
+void Game::renderFrames()
+{
+    callExports(true, 0);
+    const std::array<HWND, 2> windows{m_windows[0]->handle(),
+        m_windows[1] ? m_windows[1]->handle() : nullptr};
+    if (m_options.api == Api::D3D9) {
+        m_presenter = std::make_unique<D3D9Presenter>(m_options, m_record, windows);
+    } else {
+        m_presenter = std::make_unique<D3D11Presenter>(m_options, m_record, windows);
+    }
+    m_presenter->create();
+    callExports(false, 0);
+    m_reportStart = now();
+    for (unsigned frame = 1; m_options.frames == 0 || frame <= m_options.frames; ++frame) {
+        if (!m_options.renderThread && !pumpMessages()) {
+            break;
+        }
+        if (windowClosed()) {
+            m_record.write("closed frame=" + std::to_string(frame));
+            break;
+        }
+        beforeFrame(frame);
+        presentFrame(frame);
+        afterFrame(frame);
+    }
+}
+
+bool Game::pumpMessages()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            return false;
+        }
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return true;
+}
+
+bool Game::windowClosed() const
+{
+    return m_quit || m_windows[0]->closeRequested() || (m_windows[1] && m_windows[1]->closeRequested());
+}
+
+void Game::beforeFrame(unsigned frame)
+{
+    for (const auto& change : m_options.fullscreenChanges) {
+        if (change.frame == frame) {
+            m_presenter->setFullscreen(frame, change.fullscreen);
+        }
+    }
+    for (const auto& resize : m_options.targetResizes) {
+        if (resize.frame == frame) {
+            m_presenter->resizeTarget(frame, resize.size);
+        }
+    }
+    for (const auto& resize : m_options.resizes) {
+        if (resize.frame == frame) {
+            m_presenter->resize(frame, resize.size);
+        }
+    }
+}
+
+void Game::presentFrame(unsigned frame)
+{
+    if (m_options.second == Second::None || m_options.switchEvery == 0) {
+        m_presentTicks += m_presenter->present(0);
+        if (m_options.second != Second::None) {
+            m_presentTicks += m_presenter->present(1);
+        }
+        return;
+    }
+    const unsigned target = ((frame - 1) / m_options.switchEvery) % 2;
+    if (target != m_lastTarget) {
+        m_record.write("switch frame=" + std::to_string(frame) + " target=" + std::to_string(target));
+        m_lastTarget = target;
+    }
+    m_presentTicks += m_presenter->present(target);
+}
+
+void Game::afterFrame(unsigned frame)
+{
+    m_framesPresented = frame;
+    for (const auto& readback : m_options.readbacks) {
+        if (readback.frame == frame) {
+            m_presenter->readPixel(frame, readback.x, readback.y);
+        }
+    }
+    callExports(false, frame);
+    if (m_options.reportEvery != 0 && frame % m_options.reportEvery == 0) {
+        const std::int64_t end = now();
+        m_record.write("frames count=" + std::to_string(frame) + " present-ns="
+            + std::to_string(nanoseconds(m_presentTicks)) + " elapsed-ns="
+            + std::to_string(nanoseconds(end - m_reportStart)));
+        m_presentTicks = 0;
+        m_reportStart = end;
+    }
+}
+
+// The scheduled calls of --call, in the order given. A library's own start-up call (one that
+// takes its parameter block rather than a text) belongs here, beside them.
+void Game::callExports(bool beforeDevice, unsigned frame)
+{
+    for (const auto& call : m_options.calls) {
+        if (call.beforeDevice == beforeDevice && (beforeDevice || call.afterFrame == frame)) {
+            m_exports.call(call);
+        }
+    }
+}
+
+} // namespace SampleGame

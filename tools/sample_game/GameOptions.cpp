@@ -1,0 +1,223 @@
+#include "tools/sample_game/GameOptions.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace SampleGame {
+
+namespace {
+
+class Arguments {
+public:
+    Arguments(int argc, char** argv) : m_argc(argc), m_argv(argv) {}
+
+    bool more() const { return m_next < m_argc; }
+    std::string option() { return m_argv[m_next++]; }
+
+    std::string value(const std::string& option)
+    {
+        if (m_next >= m_argc) {
+            throw std::invalid_argument("missing value of " + option);
+        }
+        return m_argv[m_next++];
+    }
+
+    unsigned number(const std::string& option)
+    {
+        const std::string text = value(option);
+        std::size_t used = 0;
+        unsigned long parsed = 0;
+        try {
+            parsed = std::stoul(text, &used, 0);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != text.size() || text.empty() || text[0] == '-' || parsed > 0xFFFFFFFFul) {
+            throw std::invalid_argument(option + " wants a number, not " + text);
+        }
+        return static_cast<unsigned>(parsed);
+    }
+
+    Size size(const std::string& option)
+    {
+        const std::string text = value(option);
+        const auto x = text.find('x');
+        try {
+            std::size_t usedWidth = 0;
+            std::size_t usedHeight = 0;
+            const Size result{static_cast<unsigned>(std::stoul(text.substr(0, x), &usedWidth)),
+                static_cast<unsigned>(std::stoul(text.substr(x + 1), &usedHeight))};
+            if (x != std::string::npos && usedWidth == x && usedHeight == text.size() - x - 1
+                && result.width > 0 && result.height > 0) {
+                return result;
+            }
+        } catch (const std::exception&) {
+        }
+        throw std::invalid_argument(option + " wants WIDTHxHEIGHT, not " + text);
+    }
+
+private:
+    int m_argc;
+    char** m_argv;
+    int m_next = 1;
+};
+
+// "before-device:EXPORT[:ARGUMENT]" or "N:EXPORT[:ARGUMENT]"; the argument is all after the
+// second colon, so that it may hold colons itself.
+ExportCall parseCall(const std::string& text)
+{
+    const auto first = text.find(':');
+    if (first == std::string::npos || first == 0) {
+        throw std::invalid_argument("--call wants WHEN:EXPORT[:ARGUMENT], not " + text);
+    }
+    ExportCall call;
+    const std::string when = text.substr(0, first);
+    if (when == "before-device") {
+        call.beforeDevice = true;
+    } else if (when.find_first_not_of("0123456789") == std::string::npos && when.size() < 10) {
+        call.afterFrame = static_cast<unsigned>(std::stoul(when));
+    } else {
+        throw std::invalid_argument("--call: WHEN is before-device or a frame number, not " + when);
+    }
+    const auto second = text.find(':', first + 1);
+    call.exportName = text.substr(first + 1, second == std::string::npos ? std::string::npos
+                                                                          : second - first - 1);
+    if (second != std::string::npos) {
+        call.argument = text.substr(second + 1);
+    }
+    if (call.exportName.empty()) {
+        throw std::invalid_argument("--call names no export: " + text);
+    }
+    return call;
+}
+
+Api parseApi(const std::string& text)
+{
+    if (text == "d3d9") {
+        return Api::D3D9;
+    }
+    if (text == "d3d11") {
+        return Api::D3D11;
+    }
+    throw std::invalid_argument("--api is d3d9 or d3d11, not " + text);
+}
+
+Second parseSecond(const std::string& text)
+{
+    if (text == "swap-chain") {
+        return Second::SwapChain;
+    }
+    if (text == "device") {
+        return Second::Device;
+    }
+    throw std::invalid_argument("--second is swap-chain or device, not " + text);
+}
+
+void requireOneOf(const std::string& option, const std::string& value,
+    const std::vector<std::string>& allowed)
+{
+    if (!value.empty() && std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
+        throw std::invalid_argument(option + " " + value + " is not known for this API");
+    }
+}
+
+void checkConsistency(const GameOptions& options)
+{
+    const bool d3d9 = options.api == Api::D3D9;
+    requireOneOf("--swap-effect", options.swapEffect,
+        d3d9 ? std::vector<std::string>{"discard", "flip", "copy"}
+             : std::vector<std::string>{"discard", "sequential", "flip-sequential", "flip-discard"});
+    requireOneOf("--format", options.format,
+        d3d9 ? std::vector<std::string>{"xrgb", "argb"} : std::vector<std::string>{"rgba", "bgra"});
+    const bool d3d9Only = options.d3d9Ex || options.noDeviceWindow || options.defaultPoolResource;
+    const bool d3d11Only = options.bgraSupport || options.createDeviceThenSwapChain
+        || options.testPresent || !options.targetResizes.empty();
+    if ((d3d9 && d3d11Only) || (!d3d9 && d3d9Only)) {
+        throw std::invalid_argument("an option of the other API was given");
+    }
+    const bool needsLibrary = !options.calls.empty();
+    if (needsLibrary != !options.libraryPath.empty()) {
+        throw std::invalid_argument("--load and --call go together");
+    }
+    if (options.switchEvery != 0 && options.second == Second::None) {
+        throw std::invalid_argument("--switch-every needs --second");
+    }
+}
+
+} // namespace
+
+GameOptions parseGameOptions(int argc, char** argv)
+{
+    GameOptions options;
+    Arguments arguments(argc, argv);
+    while (arguments.more()) {
+        const std::string option = arguments.option();
+        if (option == "--api") {
+            options.api = parseApi(arguments.value(option));
+        } else if (option == "--record") {
+            options.recordPath = arguments.value(option);
+        } else if (option == "--frames") {
+            options.frames = arguments.number(option);
+        } else if (option == "--size") {
+            options.size = arguments.size(option);
+        } else if (option == "--clear") {
+            const std::string text = arguments.value(option);
+            if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+                throw std::invalid_argument("--clear wants RRGGBB in hexadecimal, not " + text);
+            }
+            options.clearColour = static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+        } else if (option == "--sync-interval") {
+            options.syncInterval = arguments.number(option);
+        } else if (option == "--report-every") {
+            options.reportEvery = arguments.number(option);
+        } else if (option == "--render-thread") {
+            options.renderThread = true;
+        } else if (option == "--swap-effect") {
+            options.swapEffect = arguments.value(option);
+        } else if (option == "--buffers") {
+            options.bufferCount = arguments.number(option);
+        } else if (option == "--format") {
+            options.format = arguments.value(option);
+        } else if (option == "--bgra") {
+            options.bgraSupport = true;
+        } else if (option == "--create-device-then-swap-chain") {
+            options.createDeviceThenSwapChain = true;
+        } else if (option == "--d3d9ex") {
+            options.d3d9Ex = true;
+        } else if (option == "--no-device-window") {
+            options.noDeviceWindow = true;
+        } else if (option == "--default-pool-resource") {
+            options.defaultPoolResource = true;
+        } else if (option == "--test-present") {
+            options.testPresent = true;
+        } else if (option == "--final-release") {
+            options.finalRelease = true;
+        } else if (option == "--second") {
+            options.second = parseSecond(arguments.value(option));
+        } else if (option == "--switch-every") {
+            options.switchEvery = arguments.number(option);
+        } else if (option == "--load") {
+            options.libraryPath = arguments.value(option);
+        } else if (option == "--call") {
+            options.calls.push_back(parseCall(arguments.value(option)));
+        } else if (option == "--resize-at") {
+            const unsigned frame = arguments.number(option);
+            options.resizes.push_back({frame, arguments.size(option)});
+        } else if (option == "--resize-target-at") {
+            const unsigned frame = arguments.number(option);
+            options.targetResizes.push_back({frame, arguments.size(option)});
+        } else if (option == "--fullscreen-at" || option == "--windowed-at") {
+            options.fullscreenChanges.push_back({arguments.number(option), option == "--fullscreen-at"});
+        } else if (option == "--readback-at") {
+            const unsigned frame = arguments.number(option);
+            const unsigned x = arguments.number(option);
+            options.readbacks.push_back({frame, x, arguments.number(option)});
+        } else {
+            throw std::invalid_argument("unknown option " + option);
+        }
+    }
+    checkConsistency(options);
+    return options;
+}
+
+} // namespace SampleGame

@@ -1,0 +1,95 @@
+#include "tools/sample_game/GameWindow.h"
+
+#include <stdexcept>
+
+namespace SampleGame {
+
+namespace {
+
+constexpr wchar_t className[] = L"hudlink sample game";
+
+void registerClassOnce(WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.lpszClassName = className;
+    if (!::RegisterClassExW(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw std::runtime_error("cannot register the game's window class");
+    }
+}
+
+const char* inputName(UINT message)
+{
+    switch (message) {
+    case WM_KEYDOWN: return "WM_KEYDOWN";
+    case WM_KEYUP: return "WM_KEYUP";
+    case WM_SYSKEYDOWN: return "WM_SYSKEYDOWN";
+    case WM_SYSKEYUP: return "WM_SYSKEYUP";
+    case WM_CHAR: return "WM_CHAR";
+    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
+    case WM_LBUTTONUP: return "WM_LBUTTONUP";
+    case WM_RBUTTONDOWN: return "WM_RBUTTONDOWN";
+    case WM_RBUTTONUP: return "WM_RBUTTONUP";
+    case WM_MBUTTONDOWN: return "WM_MBUTTONDOWN";
+    case WM_MBUTTONUP: return "WM_MBUTTONUP";
+    case WM_MOUSEWHEEL: return "WM_MOUSEWHEEL";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y)
+    : m_record(record)
+{
+    registerClassOnce(&windowProcedure);
+    RECT frame{0, 0, static_cast<LONG>(size.width), static_cast<LONG>(size.height)};
+    ::AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    m_window = ::CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW, x, y,
+        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+        ::GetModuleHandleW(nullptr), this);
+    if (m_window == nullptr) {
+        throw std::runtime_error("cannot create the game's window");
+    }
+    ::ShowWindow(m_window, SW_SHOWNORMAL);
+    ::UpdateWindow(m_window);
+}
+
+GameWindow::~GameWindow()
+{
+    ::DestroyWindow(m_window);
+}
+
+LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<GameWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || message == WM_NCDESTROY) {
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_CLOSE) {
+        self->m_closeRequested = true;
+        return 0;
+    }
+    if (inputName(message) != nullptr) {
+        self->recordInput(message, wParam, lParam);
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void GameWindow::recordInput(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    m_record.write(std::string("input message=") + inputName(message) + " wparam="
+        + hexText(static_cast<std::uint32_t>(wParam)) + " lparam="
+        + hexText(static_cast<std::uint32_t>(lParam)) + " window=" + handleText(m_window)
+        + " thread=" + threadText());
+}
+
+} // namespace SampleGame

@@ -1,0 +1,35 @@
+#pragma once
+// What the render loop asks of a graphics API: make the devices and swap chains, clear and
+// present a frame, resize or reset, read a pixel back and release everything. Target 0 is the
+// first window's; target 1 (--second) is a second swap chain of the same device or a second
+// device, on the second window. Every call writes its own record lines and failures.
+
+#include "tools/sample_game/GameOptions.h"
+
+#include <cstdint>
+
+namespace SampleGame {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
+    // Throws GameCallFailed when a device or swap chain cannot be made.
+    virtual void create() = 0;
+    // Clears the target to the clear colour and presents it; returns the performance-counter
+    // ticks spent inside the Present call itself.
+    virtual std::int64_t present(unsigned target) = 0;
+    // ResizeBuffers (Direct3D 11) or Reset (Direct3D 9) of target 0 to `size`.
+    virtual void resize(unsigned frame, Size size) = 0;
+    // SetFullscreenState (Direct3D 11) or a Reset with Windowed FALSE/TRUE (Direct3D 9).
+    virtual void setFullscreen(unsigned frame, bool fullscreen) = 0;
+    // ResizeTarget of target 0 (Direct3D 11 only).
+    virtual void resizeTarget(unsigned frame, Size size) = 0;
+    // Writes "readback frame=N x=X y=Y rgb=RRGGBB" for target 0's back buffer.
+    virtual void readPixel(unsigned frame, unsigned x, unsigned y) = 0;
+    // Releases everything; with --final-release, records the counts that the last Release of
+    // the swap chain and the device returned.
+    virtual void finalRelease() = 0;
+};
+
+} // namespace SampleGame
