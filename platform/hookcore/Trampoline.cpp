@@ -30,6 +30,20 @@ void writeInt32(std::uint8_t* bytes, std::intptr_t value)
     std::memcpy(bytes, &narrow, sizeof narrow);
 }
 
+// A short JMP or Jcc grows to its rel32 form in the trampoline, from where its rel8 would rarely
+// reach.
+bool widens(const Instruction& instruction)
+{
+    return instruction.relSize == 1 && (instruction.branch == Branch::Jmp || instruction.branch == Branch::Jcc);
+}
+
+std::size_t relocatedLength(const Instruction& instruction)
+{
+    if (!widens(instruction))
+        return instruction.length;
+    return instruction.branch == Branch::Jmp ? sizeof(RelativeJump) : 6;  // E9 rel32 or 0F 8x rel32
+}
+
 } // namespace
 
 int MovedCode::trampolineOffset(std::size_t targetOffset) const
@@ -75,7 +89,6 @@ Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::s
     {
         const Instruction& instruction = instructions[i];
         moved.to[i] = static_cast<std::uint8_t>(size);
-        std::size_t newLength = instruction.length;
         if (instruction.branch != Branch::None)
         {
             // A 16-bit displacement means a 66 prefix on a branch: no compiler emits it.
@@ -84,12 +97,8 @@ Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::s
             // An XBEGIN abort address cannot be moved without moving the whole transaction.
             if (instruction.branch == Branch::Xbegin)
                 return Status::UnsupportedBranch;
-            if (instruction.relSize == 1 && instruction.branch == Branch::Jmp)
-                newLength = sizeof(RelativeJump);
-            else if (instruction.relSize == 1 && instruction.branch == Branch::Jcc)
-                newLength = 6;  // 0F 8x rel32
         }
-        size += newLength;
+        size += relocatedLength(instruction);
     }
     // The jump back must fit beside the moved code.
     if (size + sizeof(RelativeJump) > sizeof slot.code)
@@ -147,24 +156,22 @@ Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::s
             continue;
         }
 
+        const std::size_t newLength = relocatedLength(instruction);
         std::size_t relOffset = instruction.relOffset;
-        std::size_t newLength = instruction.length;
-        if (instruction.relSize == 1 && instruction.branch == Branch::Jmp)
+        if (!widens(instruction))
+        {
+            std::memcpy(destination, source, instruction.length);
+        }
+        else if (instruction.branch == Branch::Jmp)
         {
             destination[0] = 0xE9;
             relOffset = 1;
-            newLength = sizeof(RelativeJump);
         }
-        else if (instruction.relSize == 1 && instruction.branch == Branch::Jcc)
+        else
         {
             destination[0] = 0x0F;
             destination[1] = static_cast<std::uint8_t>(0x80 | (instruction.opcode & 0x0F));
             relOffset = 2;
-            newLength = 6;
-        }
-        else
-        {
-            std::memcpy(destination, source, instruction.length);
         }
         const std::intptr_t delta = branchTarget - (trampoline + moved.to[i] + newLength);
         // The branch target lies beyond 2 GB of the trampoline.
