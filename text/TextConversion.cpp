@@ -1,5 +1,7 @@
 #include "text/TextConversion.h"
 
+#include "text/Utf8Encoder.h"
+
 #include <optional>
 
 #include <windows.h>
@@ -12,8 +14,6 @@ const std::wstring invalidWideText = L"(invalid string)";
 
 constexpr char32_t maxCodePoint = 0x10FFFF;
 
-bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Refuses stray continuation bytes, truncated sequences, overlong forms, encoded surrogates
@@ -68,46 +68,11 @@ std::optional<std::wstring> decodeUtf8(std::string_view text)
 // Refuses a high surrogate not followed by a low one, and a low surrogate on its own.
 std::optional<std::string> encodeUtf8(std::wstring_view text)
 {
-    std::string result;
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        char32_t value = static_cast<char16_t>(text[i]);
-        if (isHighSurrogate(value))
-        {
-            if (i + 1 == text.size() || !isLowSurrogate(static_cast<char16_t>(text[i + 1])))
-                return std::nullopt;
-            value = 0x10000 + ((value - 0xD800) << 10) + (static_cast<char16_t>(text[i + 1]) - 0xDC00);
-            ++i;
-        }
-        else if (isLowSurrogate(value))
-        {
-            return std::nullopt;
-        }
-
-        if (value < 0x80)
-        {
-            result.push_back(static_cast<char>(value));
-        }
-        else if (value < 0x800)
-        {
-            result.push_back(static_cast<char>(0xC0 | (value >> 6)));
-            result.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-        else if (value < 0x10000)
-        {
-            result.push_back(static_cast<char>(0xE0 | (value >> 12)));
-            result.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-        else
-        {
-            result.push_back(static_cast<char>(0xF0 | (value >> 18)));
-            result.push_back(static_cast<char>(0x80 | ((value >> 12) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-    }
+    std::string result(text.size() * maxUtf8BytesPerUnit, '\0');
+    const char* end = encodeUtf8(result.data(), text, UnpairedSurrogate::Refuse);
+    if (end == nullptr)
+        return std::nullopt;
+    result.resize(static_cast<std::size_t>(end - result.data()));
     return result;
 }
 

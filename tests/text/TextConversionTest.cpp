@@ -85,6 +85,28 @@ TEST(TextConversion, InvalidUtf16GivesTheSubstitute)
     }
 }
 
+// ASCII goes eight units at a time: a non-ASCII unit or a line end at each place of a text longer
+// than two blocks must end a block where it stands.
+TEST(TextConversion, UnitsInsideAsciiBlocksConvertInPlace)
+{
+    const std::pair<std::wstring, std::string> specials[] = {
+        {units({0x00E9}), bytes({0xC3, 0xA9})},
+        {units({0xD83D, 0xDE00}), bytes({0xF0, 0x9F, 0x98, 0x80})},
+        {L"\n", "\n"},
+    };
+    for (const auto& [wide, utf8] : specials)
+    {
+        for (std::size_t at = 0; at <= 20; ++at)
+        {
+            const std::wstring text = std::wstring(at, L'a') + wide + std::wstring(20 - at, L'b');
+            const std::string expected = std::string(at, 'a') + utf8 + std::string(20 - at, 'b');
+            EXPECT_EQ(toUtf8(text), expected) << "at " << at;
+            EXPECT_EQ(fromUtf8(expected), text) << "at " << at;
+        }
+    }
+    EXPECT_EQ(toUtf8(std::wstring(17, L'x') + units({0xDE00})), "(invalid string)");
+}
+
 TEST(TextConversion, CloseHandleClosesOwnedHandlesAndIgnoresInvalidOnes)
 {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
