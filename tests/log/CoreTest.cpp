@@ -2,6 +2,7 @@
 #include "log/Log.h"
 #include "tests/log/RecordingSink.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -19,11 +20,8 @@ TEST(Core, SecondInitializeThrowsUntilShutdown)
     EXPECT_FALSE(first->isEnabled());
     EXPECT_NE(Log::Core::initialize(Log::Core::modeSynchronous), nullptr);
     Log::Core::shutdown();
-    try {
-        Log::Errors::AlreadyInitialized().rethrow();
-    } catch (const Log::Errors::AlreadyInitialized& error) {
-        EXPECT_STREQ(error.what(), "Logger is already initialized");
-    }
+    EXPECT_THAT([] { Log::Errors::AlreadyInitialized().rethrow(); },
+        testing::ThrowsMessage<Log::Errors::AlreadyInitialized>(testing::StrEq("Logger is already initialized")));
 }
 
 TEST(Core, TagIdsAreFnv1aHashesAndUnknownIdsHaveEmptyNames)
@@ -36,7 +34,8 @@ TEST(Core, TagIdsAreFnv1aHashesAndUnknownIdsHaveEmptyNames)
 
 TEST(Core, DestroyedWithoutStopEndsItsWorkerFirst)
 {
-    // A running worker left joinable would end the process when the core goes.
+    // Its only failure is a crash: a running worker left joinable would end the process when the
+    // core goes.
     auto core = std::make_unique<Log::Core>(Log::Core::modeAsynchronous);
     const Log::Record record(Log::Context("f", 1), Log::Level::Info, L"queued");
     core->push(core->rootLogger(), record, {});
