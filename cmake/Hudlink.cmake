@@ -65,11 +65,16 @@ function(hudlink_add_sources)
   target_sources(${arg_TARGET} PRIVATE ${sources})
 endfunction()
 
-# A Windows test program run under Wine through CTest; one CTest entry per program.
+include(GoogleTest)
+
+# A Windows test program run under Wine through CTest, each of its GoogleTest cases a CTest test of
+# its own, named <target>.<Suite>.<Case>, so that a failure names its case and `ctest -R` runs one.
 #   hudlink_add_test(NAME <target> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]
 #                    [LABELS <labels...>] [RESOURCE_LOCK <names...>] [NO_GTEST_MAIN])
-# RESOURCE_LOCK desktop: the test needs the foreground window, the keyboard or the mouse of the
-# one shared display, so no two such tests run at once.
+# TIMEOUT, LABELS and RESOURCE_LOCK apply to every case. RESOURCE_LOCK desktop: the test needs the
+# foreground window, the keyboard or the mouse of the one shared display, so no two such cases run
+# at once. A test named <target> checks that the program starts and lists its cases; properties
+# set on it (ENVIRONMENT, FIXTURES_REQUIRED, ...) are given to every case too.
 function(hudlink_add_test)
   cmake_parse_arguments(arg "NO_GTEST_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${arg_NAME} ${arg_SOURCES})
@@ -80,11 +85,34 @@ function(hudlink_add_test)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 120)
   endif()
-  add_test(NAME ${arg_NAME} COMMAND ${arg_NAME} --gtest_brief=1)
+  add_test(NAME ${arg_NAME} COMMAND ${arg_NAME} --gtest_list_tests)
   set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
   if(arg_RESOURCE_LOCK)
     set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
   endif()
+  # The cases are registered once the folder's build file has set whatever else it sets.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL hudlink_discover_cases [[${arg_NAME}]])")
+endfunction()
+
+# The properties of a program's own test that its cases take over.
+set(HUDLINK_CASE_PROPERTIES TIMEOUT LABELS RESOURCE_LOCK ENVIRONMENT FIXTURES_REQUIRED RUN_SERIAL PROCESSORS
+  WILL_FAIL SKIP_RETURN_CODE)
+
+function(hudlink_discover_cases name)
+  set(properties)
+  foreach(property IN LISTS HUDLINK_CASE_PROPERTIES)
+    get_test_property(${name} ${property} value)
+    if(NOT value STREQUAL "NOTFOUND" AND NOT value STREQUAL "")
+      list(APPEND properties ${property} "${value}")
+    endif()
+  endforeach()
+  # Listed under Wine right after the link; scripts/test.sh starts the Wine session before the build.
+  gtest_discover_tests(${name}
+    TEST_PREFIX ${name}.
+    EXTRA_ARGS --gtest_brief=1
+    DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
+    PROPERTIES ${properties})
 endfunction()
 
 # A Windows program that is not a test (sample host, benchmark, build-time tool).
