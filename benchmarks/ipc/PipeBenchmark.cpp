@@ -99,59 +99,59 @@ bool writeAll(HANDLE pipe, const Bytes& bytes)
 class RawHost {
 public:
     RawHost(std::string path, Bytes request, Bytes reply)
-        : m_path(std::move(path)), m_request(std::move(request)), m_reply(std::move(reply))
+        : path_(std::move(path)), request_(std::move(request)), reply_(std::move(reply))
     {
-        m_pipe = createInstance();
-        m_thread = std::thread([this] { serve(); });
+        pipe_ = createInstance();
+        thread_ = std::thread([this] { serve(); });
     }
 
     ~RawHost()
     {
-        m_stopping = true;
+        stopping_ = true;
         // Wake a waiting connect with a client that leaves at once.
-        HANDLE wake = ::CreateFileA(m_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+        HANDLE wake = ::CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
             OPEN_EXISTING, 0, nullptr);
         if (wake != INVALID_HANDLE_VALUE) {
             ::CloseHandle(wake);
         }
-        m_thread.join();
-        ::CloseHandle(m_pipe);
+        thread_.join();
+        ::CloseHandle(pipe_);
     }
 
 private:
     HANDLE createInstance()
     {
-        HANDLE pipe = ::CreateNamedPipeA(m_path.c_str(), PIPE_ACCESS_DUPLEX,
+        HANDLE pipe = ::CreateNamedPipeA(path_.c_str(), PIPE_ACCESS_DUPLEX,
             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
         if (pipe == INVALID_HANDLE_VALUE) {
-            throw std::runtime_error("cannot create " + m_path);
+            throw std::runtime_error("cannot create " + path_);
         }
         return pipe;
     }
 
     void serve()
     {
-        std::vector<char> request(m_request.size());
-        while (!m_stopping) {
-            if (!::ConnectNamedPipe(m_pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED) {
-                ::DisconnectNamedPipe(m_pipe);
+        std::vector<char> request(request_.size());
+        while (!stopping_) {
+            if (!::ConnectNamedPipe(pipe_, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED) {
+                ::DisconnectNamedPipe(pipe_);
                 continue;
             }
-            while (readExactly(m_pipe, request.data(), static_cast<DWORD>(request.size()))) {
-                if (!m_reply.empty() && !writeAll(m_pipe, m_reply)) {
+            while (readExactly(pipe_, request.data(), static_cast<DWORD>(request.size()))) {
+                if (!reply_.empty() && !writeAll(pipe_, reply_)) {
                     break;
                 }
             }
-            ::DisconnectNamedPipe(m_pipe);
+            ::DisconnectNamedPipe(pipe_);
         }
     }
 
-    std::string m_path;
-    Bytes m_request;
-    Bytes m_reply;
-    HANDLE m_pipe;
-    std::atomic<bool> m_stopping{false};
-    std::thread m_thread;
+    std::string path_;
+    Bytes request_;
+    Bytes reply_;
+    HANDLE pipe_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
 };
 
 HANDLE openRaw(const std::string& path)

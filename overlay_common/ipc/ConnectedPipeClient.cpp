@@ -8,13 +8,13 @@ namespace Overlay::Ipc {
 ConnectedPipeClient::ConnectedPipeClient(HANDLE pipe, std::shared_ptr<ATL::CEvent> interruptEvent,
     bool singleInstance, std::uint32_t writeTimeout)
     : PipeBase(pipeServerName, INFINITE, writeTimeout),
-      m_interrupt(std::move(interruptEvent)),
-      m_singleInstance(singleInstance)
+      interrupt_(std::move(interruptEvent)),
+      singleInstance_(singleInstance)
 {
     if (pipe == INVALID_HANDLE_VALUE) {
         raise(ERROR_INVALID_HANDLE);
     }
-    m_pipe = pipe;
+    pipe_ = pipe;
 }
 
 ConnectedPipeClient::~ConnectedPipeClient()
@@ -28,14 +28,14 @@ void ConnectedPipeClient::close()
     if (!hasHandle()) {
         return;
     }
-    cancel(m_read);
-    cancel(m_write);
-    if (m_singleInstance) {
-        ::DisconnectNamedPipe(m_pipe);
+    cancel(read_);
+    cancel(write_);
+    if (singleInstance_) {
+        ::DisconnectNamedPipe(pipe_);
     } else {
-        ::CloseHandle(m_pipe);
+        ::CloseHandle(pipe_);
     }
-    m_pipe = INVALID_HANDLE_VALUE;
+    pipe_ = INVALID_HANDLE_VALUE;
     discardReadAhead();
 }
 
@@ -44,7 +44,7 @@ std::uint32_t ConnectedPipeClient::waitResult(DWORD error, OverlappedEvent& reco
     if (error != ERROR_IO_PENDING) {
         raise(error);
     }
-    switch (waitInterruptible(*m_interrupt, record, timeout)) {
+    switch (waitInterruptible(*interrupt_, record, timeout)) {
     case WaitOutcome::Completed:
         return PipeBase::waitResult(error, record, 0);
     case WaitOutcome::Interrupted:

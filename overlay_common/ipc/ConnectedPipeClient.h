@@ -37,8 +37,8 @@ protected:
     std::uint32_t waitResult(DWORD error, OverlappedEvent& record, DWORD timeout) override;
 
 private:
-    std::shared_ptr<ATL::CEvent> m_interrupt;
-    bool m_singleInstance;
+    std::shared_ptr<ATL::CEvent> interrupt_;
+    bool singleInstance_;
 };
 
 } // namespace Overlay::Ipc

@@ -22,12 +22,12 @@ public:
     HostConnection& operator=(const HostConnection&) = delete;
     ~HostConnection();
 
-    Client& client() noexcept { return m_client; }
-    Stub::OverlayHostClient& host() noexcept { return *m_host; }
+    Client& client() noexcept { return client_; }
+    Stub::OverlayHostClient& host() noexcept { return *host_; }
 
 private:
-    Client m_client;
-    std::unique_ptr<Stub::OverlayHostClient> m_host;
+    Client client_;
+    std::unique_ptr<Stub::OverlayHostClient> host_;
 };
 
 } // namespace Overlay::Ipc

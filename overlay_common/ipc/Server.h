@@ -36,7 +36,7 @@ public:
     std::shared_future<void> stop();
 
 private:
-    std::shared_ptr<ServerImpl> m_impl;
+    std::shared_ptr<ServerImpl> impl_;
 };
 
 } // namespace Overlay::Ipc

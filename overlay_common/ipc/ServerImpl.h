@@ -63,13 +63,13 @@ private:
     void serve(const Started& started) noexcept;
     static void setStarted(const Started& started, bool value) noexcept;
 
-    std::shared_ptr<PipeServer> m_pipeServer;
-    std::unique_ptr<apache::thrift::server::TSimpleServer> m_server;
-    std::weak_ptr<ServerListener> m_listener;
-    std::shared_future<void> m_serveTask;
-    Started m_started;
-    std::mutex m_startedMutex;
-    std::shared_ptr<Log::Logger> m_logger;
+    std::shared_ptr<PipeServer> pipeServer_;
+    std::unique_ptr<apache::thrift::server::TSimpleServer> server_;
+    std::weak_ptr<ServerListener> listener_;
+    std::shared_future<void> serveTask_;
+    Started started_;
+    std::mutex startedMutex_;
+    std::shared_ptr<Log::Logger> logger_;
 };
 
 } // namespace Overlay::Ipc
