@@ -4,10 +4,9 @@
 #include <string_view>
 
 // What the encoder does with a surrogate that lacks its partner.
-enum class UnpairedSurrogate
-{
-    Refuse,   // the text is not valid UTF-16: nothing is returned
-    Replace,  // it is written as U+FFFD
+enum class UnpairedSurrogate {
+    Refuse,  // the text is not valid UTF-16: nothing is returned
+    Replace, // it is written as U+FFFD
 };
 
 // No UTF-16 unit takes more than three UTF-8 bytes (a pair takes four for two units), nor does

@@ -15,8 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 using Trivial = int (*)(int);
 
@@ -32,10 +31,10 @@ int replacement(int value)
 Trivial writeTrivialFunction(std::uint8_t* code)
 {
     const std::uint8_t bytes[] = {
-        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00,  // lea rsp, [rsp]
-        0x8D, 0x41, 0x01,                                // lea eax, [rcx + 1]
-        0x0F, 0x1F, 0x00,                                // nop dword [rax]
-        0xC3,                                            // ret
+        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00, // lea rsp, [rsp]
+        0x8D, 0x41, 0x01,                               // lea eax, [rcx + 1]
+        0x0F, 0x1F, 0x00,                               // nop dword [rax]
+        0xC3,                                           // ret
     };
     std::memcpy(code, bytes, sizeof bytes);
     FlushInstructionCache(GetCurrentProcess(), code, sizeof bytes);
@@ -45,7 +44,7 @@ Trivial writeTrivialFunction(std::uint8_t* code)
 // A 14-byte absolute jump to the given function, as the first bytes of a function of its own.
 Trivial writeBareJump(std::uint8_t* code, Trivial to)
 {
-    const std::uint8_t jump[] = {0xFF, 0x25, 0x00, 0x00, 0x00, 0x00};  // jmp [rip + 0]
+    const std::uint8_t jump[] = {0xFF, 0x25, 0x00, 0x00, 0x00, 0x00}; // jmp [rip + 0]
     std::memcpy(code, jump, sizeof jump);
     std::memcpy(code + sizeof jump, &to, sizeof to);
     FlushInstructionCache(GetCurrentProcess(), code, sizeof jump + sizeof to);
@@ -80,8 +79,7 @@ double compare(const char* name, Trivial plain, Trivial hooked, double floor = -
     constexpr int rounds = 30;
     double bestDirect = 1e30;
     double bestHooked = 1e30;
-    for (int round = 0; round < rounds; ++round)
-    {
+    for (int round = 0; round < rounds; ++round) {
         bestDirect = std::min(bestDirect, measure(plain));
         bestHooked = std::min(bestHooked, measure(hooked));
     }
@@ -98,8 +96,7 @@ bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(co
     Overlay::Hook trivialHook(function, &replacement, name);
     hook = &trivialHook;
     attach({&trivialHook});
-    if (!trivialHook.attached())
-    {
+    if (!trivialHook.attached()) {
         std::printf("%-8s could not hook the function\n", name);
         return false;
     }
@@ -112,8 +109,8 @@ bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(co
 
 int main()
 {
-    auto* code = static_cast<std::uint8_t*>(
-        VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
+    auto* code =
+        static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
     if (code == nullptr)
         return 1;
     // A high priority keeps other work from landing in the middle of a round.

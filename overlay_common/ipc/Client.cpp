@@ -65,8 +65,7 @@ bool Client::isOpen() const
     return transport_->isOpen();
 }
 
-std::shared_ptr<apache::thrift::protocol::TProtocol> Client::protocol(
-    const std::string& serviceName) const
+std::shared_ptr<apache::thrift::protocol::TProtocol> Client::protocol(const std::string& serviceName) const
 {
     if (serviceName.empty()) {
         return protocol_;

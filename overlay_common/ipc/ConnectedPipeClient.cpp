@@ -5,10 +5,9 @@
 
 namespace Overlay::Ipc {
 
-ConnectedPipeClient::ConnectedPipeClient(HANDLE pipe, std::shared_ptr<ATL::CEvent> interruptEvent,
-    bool singleInstance, std::uint32_t writeTimeout)
-    : PipeBase(pipeServerName, INFINITE, writeTimeout),
-      interrupt_(std::move(interruptEvent)),
+ConnectedPipeClient::ConnectedPipeClient(HANDLE pipe, std::shared_ptr<ATL::CEvent> interruptEvent, bool singleInstance,
+                                         std::uint32_t writeTimeout)
+    : PipeBase(pipeServerName, INFINITE, writeTimeout), interrupt_(std::move(interruptEvent)),
       singleInstance_(singleInstance)
 {
     if (pipe == INVALID_HANDLE_VALUE) {
@@ -45,14 +44,9 @@ std::uint32_t ConnectedPipeClient::waitResult(DWORD error, OverlappedEvent& reco
         raise(error);
     }
     switch (waitInterruptible(*interrupt_, record, timeout)) {
-    case WaitOutcome::Completed:
-        return PipeBase::waitResult(error, record, 0);
-    case WaitOutcome::Interrupted:
-        cancel(record);
-        throwInterrupted();
-    case WaitOutcome::TimedOut:
-        cancel(record);
-        raise(WAIT_TIMEOUT);
+    case WaitOutcome::Completed: return PipeBase::waitResult(error, record, 0);
+    case WaitOutcome::Interrupted: cancel(record); throwInterrupted();
+    case WaitOutcome::TimedOut: cancel(record); raise(WAIT_TIMEOUT);
     case WaitOutcome::Failed:
     default: {
         const DWORD waitError = ::GetLastError();

@@ -16,8 +16,7 @@ class HostConnection {
 public:
     // `pipeHostName` is the host's pipe name without "\\.\pipe\" (the start-up parameter);
     // an empty logger means the program logger. Nothing is opened.
-    explicit HostConnection(const std::string& pipeHostName,
-        std::shared_ptr<Log::Logger> logger = nullptr);
+    explicit HostConnection(const std::string& pipeHostName, std::shared_ptr<Log::Logger> logger = nullptr);
     HostConnection(const HostConnection&) = delete;
     HostConnection& operator=(const HostConnection&) = delete;
     ~HostConnection();

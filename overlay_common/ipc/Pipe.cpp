@@ -27,24 +27,19 @@ void Pipe::open()
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         // The host may identify the game's user but not act as it.
-        pipe_ = ::CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-            OPEN_EXISTING, FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
-            nullptr);
+        pipe_ = ::CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
         if (hasHandle()) {
             return;
         }
         switch (::GetLastError()) {
-        case ERROR_FILE_NOT_FOUND:
-            failOpen("Failed to open pipe, server is not running");
-        case ERROR_ACCESS_DENIED:
-            failOpen("Failed to open pipe, access denied");
-        case ERROR_PIPE_BUSY:
-            break;
-        default:
-            failOpen("Failed to open pipe");
+        case ERROR_FILE_NOT_FOUND: failOpen("Failed to open pipe, server is not running");
+        case ERROR_ACCESS_DENIED: failOpen("Failed to open pipe, access denied");
+        case ERROR_PIPE_BUSY: break;
+        default: failOpen("Failed to open pipe");
         }
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start).count();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         if (elapsed >= connectTimeout_) {
             failOpen("Failed to open pipe, pipe server is busy");
         }

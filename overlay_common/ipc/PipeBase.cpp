@@ -78,8 +78,7 @@ std::uint32_t PipeBase::readAll(std::uint8_t* buffer, std::uint32_t length)
         const std::uint32_t got = read(buffer + done, length - done);
         if (got == 0) {
             throw apache::thrift::transport::TTransportException(
-                apache::thrift::transport::TTransportException::END_OF_FILE,
-                "No more data to read.");
+                apache::thrift::transport::TTransportException::END_OF_FILE, "No more data to read.");
         }
         done += got;
     }
@@ -154,7 +153,7 @@ bool PipeBase::cancel(OverlappedEvent& record) noexcept
         // for it without a bound.
         if (::WaitForSingleObject(record.hEvent, failedCancelWait) != WAIT_OBJECT_0) {
             LOG_ERROR(L"%1: failed to cancel a pipe operation, error = %2", std::string(name_),
-                static_cast<unsigned long>(error));
+                      static_cast<unsigned long>(error));
             return false;
         }
     } else {

@@ -45,7 +45,6 @@ private:
     std::uint32_t readFile(std::uint8_t* buffer, std::uint32_t length);
 
 protected:
-
     HANDLE pipe_ = INVALID_HANDLE_VALUE;
     const char* name_;
     OverlappedEvent read_;

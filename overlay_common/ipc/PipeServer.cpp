@@ -16,9 +16,9 @@ using apache::thrift::transport::TTransportException;
 
 [[noreturn]] void throwWaitClientFailed(DWORD code)
 {
-    throw TTransportException(TTransportException::INTERNAL_ERROR,
-        Log::formatUtf8(L"PipeServer: failed to wait client, error = %0",
-            static_cast<unsigned long>(code)));
+    throw TTransportException(
+        TTransportException::INTERNAL_ERROR,
+        Log::formatUtf8(L"PipeServer: failed to wait client, error = %0", static_cast<unsigned long>(code)));
 }
 
 // Cancels a pending connect and waits until the system no longer uses its record.
@@ -31,18 +31,15 @@ void cancelConnect(HANDLE pipe, OverlappedEvent& record) noexcept
     const DWORD error = ::GetLastError();
     // A cancel the system refused must not hang the serve task.
     if (error != ERROR_NOT_FOUND && ::WaitForSingleObject(record.hEvent, 1000) != WAIT_OBJECT_0) {
-        LOG_ERROR(L"PipeServer: failed to cancel a pending connect, error = %0",
-            static_cast<unsigned long>(error));
+        LOG_ERROR(L"PipeServer: failed to cancel a pending connect, error = %0", static_cast<unsigned long>(error));
     }
 }
 
 } // namespace
 
-PipeServer::PipeServer(std::string path, bool singleInstance,
-    std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout)
-    : path_(std::move(path)),
-      securityAttributes_(std::move(securityAttributes)),
-      clientTimeout_(clientTimeout),
+PipeServer::PipeServer(std::string path, bool singleInstance, std::shared_ptr<SecurityAttributes> securityAttributes,
+                       std::uint32_t clientTimeout)
+    : path_(std::move(path)), securityAttributes_(std::move(securityAttributes)), clientTimeout_(clientTimeout),
       singleInstance_(singleInstance)
 {
     try {
@@ -99,17 +96,14 @@ void PipeServer::createInstance(bool first)
         return;
     }
     // The first-instance flag makes listen fail when another process serves this name.
-    const DWORD openMode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED
-        | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
-    const DWORD pipeMode = PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT
-        | PIPE_REJECT_REMOTE_CLIENTS;
-    pipe_ = ::CreateNamedPipeA(path_.c_str(), openMode, pipeMode,
-        singleInstance_ ? 1 : PIPE_UNLIMITED_INSTANCES, 0, 0, 0,
-        securityAttributes());
+    const DWORD openMode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
+    const DWORD pipeMode = PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS;
+    pipe_ = ::CreateNamedPipeA(path_.c_str(), openMode, pipeMode, singleInstance_ ? 1 : PIPE_UNLIMITED_INSTANCES, 0, 0,
+                               0, securityAttributes());
     if (pipe_ == INVALID_HANDLE_VALUE) {
         throw TTransportException(TTransportException::NOT_OPEN,
-            Log::formatUtf8(L"PipeServer: failed to create pipe, error = %0",
-                static_cast<unsigned long>(::GetLastError())));
+                                  Log::formatUtf8(L"PipeServer: failed to create pipe, error = %0",
+                                                  static_cast<unsigned long>(::GetLastError())));
     }
 }
 
@@ -126,8 +120,7 @@ void PipeServer::connect()
             throwWaitClientFailed(error);
         }
         switch (const DWORD error = ::GetLastError()) {
-        case ERROR_PIPE_CONNECTED:
-            return;
+        case ERROR_PIPE_CONNECTED: return;
         case ERROR_IO_PENDING:
             switch (waitInterruptible(*interrupt_, record, INFINITE)) {
             case WaitOutcome::Completed: {
@@ -137,9 +130,7 @@ void PipeServer::connect()
                 }
                 throwWaitClientFailed(::GetLastError());
             }
-            case WaitOutcome::Interrupted:
-                cancelConnect(pipe_, record);
-                throwInterrupted();
+            case WaitOutcome::Interrupted: cancelConnect(pipe_, record); throwInterrupted();
             default: {
                 const DWORD waitError = ::GetLastError();
                 cancelConnect(pipe_, record);
@@ -150,8 +141,7 @@ void PipeServer::connect()
             // A client came and went before this wait: drop it and wait for the next.
             ::DisconnectNamedPipe(pipe_);
             break;
-        default:
-            throwWaitClientFailed(error);
+        default: throwWaitClientFailed(error);
         }
     }
 }
@@ -170,8 +160,7 @@ std::shared_ptr<apache::thrift::transport::TTransport> PipeServer::acceptImpl()
     }
     std::shared_ptr<ConnectedPipeClient> client;
     try {
-        client = std::make_shared<ConnectedPipeClient>(connected, interrupt_, singleInstance_,
-            clientTimeout_);
+        client = std::make_shared<ConnectedPipeClient>(connected, interrupt_, singleInstance_, clientTimeout_);
     } catch (...) {
         if (!singleInstance_) {
             ::CloseHandle(connected);

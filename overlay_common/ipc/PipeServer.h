@@ -20,8 +20,8 @@ class SecurityAttributes;
 class PipeServer : public apache::thrift::transport::TServerTransport {
 public:
     // `securityAttributes` may be empty: the pipe then gets the system's default security.
-    PipeServer(std::string path, bool singleInstance,
-        std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout);
+    PipeServer(std::string path, bool singleInstance, std::shared_ptr<SecurityAttributes> securityAttributes,
+               std::uint32_t clientTimeout);
     ~PipeServer() override;
 
     void listen() override;

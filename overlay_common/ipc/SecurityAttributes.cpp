@@ -9,11 +9,9 @@
 #include "platform/atl/CAtlException.h"
 #include "platform/atl/CDacl.h"
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 
-namespace
-{
+namespace {
 
 constexpr ACCESS_MASK kUserAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE; // 0x12019F
 
@@ -60,22 +58,16 @@ void setUserDaclFromSddl(SecurityAttributes& attributes, const ATL::CSid& user)
 std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CSid& user)
 {
     auto attributes = std::make_shared<SecurityAttributes>();
-    try
-    {
+    try {
         setUserDacl(*attributes, user);
         return attributes;
-    }
-    catch (const ATL::CAtlException& e)
-    {
+    } catch (const ATL::CAtlException& e) {
         LOG_ERROR(L"Failed to create SecurityAttributes, hr = %0", static_cast<long>(e.m_hr));
     }
-    try
-    {
+    try {
         setUserDaclFromSddl(*attributes, user);
         return attributes;
-    }
-    catch (const ATL::CAtlException& e)
-    {
+    } catch (const ATL::CAtlException& e) {
         throwFailure(e.m_hr, "Failed to create SecurityAttributes");
     }
 }
@@ -83,13 +75,10 @@ std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CSid& user
 std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CAccessToken& token)
 {
     ATL::CSid user;
-    try
-    {
+    try {
         if (!token.GetUser(&user))
             ATL::AtlThrowLastWin32();
-    }
-    catch (const ATL::CAtlException& e)
-    {
+    } catch (const ATL::CAtlException& e) {
         failWithoutUser(e);
     }
     return makeSecurityAttributes(user);
@@ -98,13 +87,10 @@ std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CAccessTok
 std::shared_ptr<SecurityAttributes> makeSecurityAttributes()
 {
     ATL::CAccessToken token;
-    try
-    {
+    try {
         if (!token.GetProcessToken(TOKEN_QUERY | READ_CONTROL))
             ATL::AtlThrowLastWin32();
-    }
-    catch (const ATL::CAtlException& e)
-    {
+    } catch (const ATL::CAtlException& e) {
         failWithoutUser(e);
     }
     return makeSecurityAttributes(token);

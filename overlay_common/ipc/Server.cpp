@@ -5,11 +5,11 @@
 namespace Overlay::Ipc {
 
 Server::Server(const std::string& pipeName, std::shared_ptr<apache::thrift::TProcessor> processor,
-    std::weak_ptr<ServerListener> listener, bool singleInstance,
-    std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout,
-    std::shared_ptr<Log::Logger> logger)
+               std::weak_ptr<ServerListener> listener, bool singleInstance,
+               std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout,
+               std::shared_ptr<Log::Logger> logger)
     : impl_(ServerImpl::create(pipeName, std::move(processor), std::move(listener), singleInstance,
-          std::move(securityAttributes), clientTimeout, std::move(logger)))
+                               std::move(securityAttributes), clientTimeout, std::move(logger)))
 {
 }
 

@@ -16,28 +16,28 @@ namespace Overlay::Ipc {
 using apache::thrift::transport::TTransportException;
 
 std::shared_ptr<ServerImpl> ServerImpl::create(const std::string& pipeName,
-    std::shared_ptr<apache::thrift::TProcessor> processor, std::weak_ptr<ServerListener> listener,
-    bool singleInstance, std::shared_ptr<SecurityAttributes> securityAttributes,
-    std::uint32_t clientTimeout, std::shared_ptr<Log::Logger> logger)
+                                               std::shared_ptr<apache::thrift::TProcessor> processor,
+                                               std::weak_ptr<ServerListener> listener, bool singleInstance,
+                                               std::shared_ptr<SecurityAttributes> securityAttributes,
+                                               std::uint32_t clientTimeout, std::shared_ptr<Log::Logger> logger)
 {
-    std::shared_ptr<ServerImpl> server(new ServerImpl(pipeName, std::move(processor),
-        std::move(listener), singleInstance, std::move(securityAttributes), clientTimeout,
-        std::move(logger)));
+    std::shared_ptr<ServerImpl> server(new ServerImpl(pipeName, std::move(processor), std::move(listener),
+                                                      singleInstance, std::move(securityAttributes), clientTimeout,
+                                                      std::move(logger)));
     server->server_->setServerEventHandler(server);
     return server;
 }
 
-ServerImpl::ServerImpl(const std::string& pipeName,
-    std::shared_ptr<apache::thrift::TProcessor> processor, std::weak_ptr<ServerListener> listener,
-    bool singleInstance, std::shared_ptr<SecurityAttributes> securityAttributes,
-    std::uint32_t clientTimeout, std::shared_ptr<Log::Logger> logger)
-    : pipeServer_(std::make_shared<PipeServer>(pipePath(pipeName), singleInstance,
-          std::move(securityAttributes), clientTimeout)),
-      server_(std::make_unique<apache::thrift::server::TSimpleServer>(std::move(processor),
-          pipeServer_, std::make_shared<apache::thrift::transport::TTransportFactory>(),
+ServerImpl::ServerImpl(const std::string& pipeName, std::shared_ptr<apache::thrift::TProcessor> processor,
+                       std::weak_ptr<ServerListener> listener, bool singleInstance,
+                       std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout,
+                       std::shared_ptr<Log::Logger> logger)
+    : pipeServer_(std::make_shared<PipeServer>(pipePath(pipeName), singleInstance, std::move(securityAttributes),
+                                               clientTimeout)),
+      server_(std::make_unique<apache::thrift::server::TSimpleServer>(
+          std::move(processor), pipeServer_, std::make_shared<apache::thrift::transport::TTransportFactory>(),
           makeCompactProtocolFactory())),
-      listener_(std::move(listener)),
-      logger_(logger ? std::move(logger) : getLogger())
+      listener_(std::move(listener)), logger_(logger ? std::move(logger) : getLogger())
 {
 }
 
@@ -51,8 +51,7 @@ void ServerImpl::start()
     if (!server_) {
         throw std::logic_error("server_ is null");
     }
-    if (serveTask_.valid()
-        && serveTask_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (serveTask_.valid() && serveTask_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         return;
     }
     // Each serve task owns its flag and sets it on every way out, so this wait always ends.
@@ -128,7 +127,7 @@ void ServerImpl::preServe()
 }
 
 void* ServerImpl::createContext(std::shared_ptr<apache::thrift::protocol::TProtocol>,
-    std::shared_ptr<apache::thrift::protocol::TProtocol>)
+                                std::shared_ptr<apache::thrift::protocol::TProtocol>)
 {
     if (auto listener = listener_.lock()) {
         listener->onClientConnected();
@@ -137,7 +136,7 @@ void* ServerImpl::createContext(std::shared_ptr<apache::thrift::protocol::TProto
 }
 
 void ServerImpl::deleteContext(void*, std::shared_ptr<apache::thrift::protocol::TProtocol>,
-    std::shared_ptr<apache::thrift::protocol::TProtocol>)
+                               std::shared_ptr<apache::thrift::protocol::TProtocol>)
 {
     if (auto listener = listener_.lock()) {
         listener->onClientDisconnected();

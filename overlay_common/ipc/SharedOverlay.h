@@ -10,13 +10,11 @@
 #include <memory>
 #include <string>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 // Layout of the block the library creates and the host writes into.
-struct OverlayBlockLayout
-{
-    SharedHeader header;     // id: the block's mutex
-    Id128 currentWindowId;   // host window shown; all zero: none
+struct OverlayBlockLayout {
+    SharedHeader header;   // id: the block's mutex
+    Id128 currentWindowId; // host window shown; all zero: none
     std::uint32_t cursorKind;
     std::uint8_t cursorChanged;
 };
@@ -27,8 +25,7 @@ static_assert(offsetof(OverlayBlockLayout, cursorChanged) == 52);
 constexpr std::uint32_t overlayBlockSize = 49208;
 
 // The overlay block: created with a fresh random name and its own fresh mutex.
-class SharedOverlay
-{
+class SharedOverlay {
 public:
     using Guard = Guarded<NamedMutex, SharedOverlay*>::Guard;
 

@@ -8,19 +8,17 @@
 
 using namespace HookCore;
 
-namespace
-{
+namespace {
 
 constexpr std::size_t patchSize = sizeof(RelativeJump);
 
-struct Transaction
-{
+struct Transaction {
     std::mutex mutex;
     bool open = false;
     DWORD owner = 0;
-    LONG error = NO_ERROR;          // the first failed attach or detach
+    LONG error = NO_ERROR; // the first failed attach or detach
     PatchBatch changes;
-    std::vector<Hook> hooks;        // the relay of each slot is where its patch jumps
+    std::vector<Hook> hooks; // the relay of each slot is where its patch jumps
 };
 
 Transaction& transaction()
@@ -31,8 +29,7 @@ Transaction& transaction()
 
 LONG errorFor(Status status)
 {
-    switch (status)
-    {
+    switch (status) {
     case Status::Ok: return NO_ERROR;
     case Status::NullArgument: return ERROR_INVALID_PARAMETER;
     case Status::NotHooked: return ERROR_INVALID_PARAMETER;
@@ -41,7 +38,7 @@ LONG errorFor(Status status)
     case Status::AlreadyHooked: return ERROR_INVALID_OPERATION;
     case Status::NotExecutable:
     case Status::ProtectFailed: return ERROR_INVALID_ADDRESS;
-    default: return ERROR_INVALID_BLOCK;  // the code at the target cannot be moved
+    default: return ERROR_INVALID_BLOCK; // the code at the target cannot be moved
     }
 }
 
@@ -147,8 +144,7 @@ extern "C" LONG DetourTransactionCommit()
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!inTransaction(state))
         return ERROR_INVALID_OPERATION;
-    if (state.error != NO_ERROR)
-    {
+    if (state.error != NO_ERROR) {
         const LONG error = state.error;
         close(state);
         return error;

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace HookCore
-{
+namespace HookCore {
 
 bool Hook::patchIntact() const
 {

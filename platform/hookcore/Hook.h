@@ -6,18 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace HookCore
-{
+namespace HookCore {
 
 // A hook as a kit keeps it: the target, where its calls go, its trampoline and the jump written
 // over it, in whichever form the kit uses.
-struct Hook
-{
+struct Hook {
     std::uint8_t* target = nullptr;
     void* replacement = nullptr;
     TrampolineSlot* slot = nullptr;
     MovedCode moved;
-    std::uint8_t patch[sizeof(AbsoluteJump)] = {};  // the bytes written over the target
+    std::uint8_t patch[sizeof(AbsoluteJump)] = {}; // the bytes written over the target
     std::size_t patchSize = 0;
 
     // False when someone patched over our jump since: putting the old bytes back would break their hook.

@@ -7,8 +7,7 @@
 
 #include <cstring>
 
-namespace HookCore
-{
+namespace HookCore {
 
 PatchBatch::~PatchBatch()
 {
@@ -16,14 +15,13 @@ PatchBatch::~PatchBatch()
 }
 
 Status PatchBatch::prepareHook(const std::vector<Hook>& installed, void* const* function, void* replacement,
-    std::size_t patchSize, Hook& hook) const
+                               std::size_t patchSize, Hook& hook) const
 {
     // Nothing to hook, or nowhere to send its calls.
     if (function == nullptr || *function == nullptr || replacement == nullptr)
         return Status::NullArgument;
     auto* target = static_cast<std::uint8_t*>(*function);
-    for (const auto& other : installed)
-    {
+    for (const auto& other : installed) {
         // Hooking our own jump would move it into a trampoline.
         if (other.target == target)
             return Status::AlreadyHooked;
@@ -38,10 +36,9 @@ Status PatchBatch::prepareHook(const std::vector<Hook>& installed, void* const* 
 }
 
 Status PatchBatch::findHook(const std::vector<Hook>& installed, const void* trampoline, const void* replacement,
-    const Hook*& found) const
+                            const Hook*& found) const
 {
-    for (const auto& hook : installed)
-    {
+    for (const auto& hook : installed) {
         if (hook.slot->code != trampoline || (replacement != nullptr && hook.replacement != replacement))
             continue;
         // The same hook twice in one batch.
@@ -78,8 +75,7 @@ Status PatchBatch::add(bool install, const Hook& hook, void** variable)
 
 bool PatchBatch::queued(const std::uint8_t* target) const
 {
-    for (const auto& change : changes_)
-    {
+    for (const auto& change : changes_) {
         if (change.hook.target == target)
             return true;
     }
@@ -91,24 +87,19 @@ Status PatchBatch::commit(std::vector<Hook>& installed)
     // Reserved first: nothing may allocate while the other threads are suspended.
     installed.reserve(installed.size() + changes_.size());
     ThreadSuspender threads;
-    if (threads.status() != Status::Ok)
-    {
+    if (threads.status() != Status::Ok) {
         restoreProtection();
         return threads.status();
     }
     threads.suspend();
-    for (const auto& change : changes_)
-    {
+    for (const auto& change : changes_) {
         const Hook& hook = change.hook;
-        if (change.install)
-        {
+        if (change.install) {
             // The trampoline is published before the jump exists, so a replacement never sees the target.
             *change.variable = hook.slot->code;
             std::memcpy(hook.target, hook.patch, hook.patchSize);
             threads.moveOutOf(hook.target, hook.moved, hook.slot->code);
-        }
-        else
-        {
+        } else {
             // The original bytes come back before the variable does, so no replacement calls itself.
             std::memcpy(hook.target, hook.moved.original, hook.patchSize);
             *change.variable = hook.target;
@@ -118,18 +109,14 @@ Status PatchBatch::commit(std::vector<Hook>& installed)
     suspendedThreads_ = threads.count();
     restoreProtection();
 
-    for (const auto& change : changes_)
-    {
-        if (change.install)
-        {
+    for (const auto& change : changes_) {
+        if (change.install) {
             installed.push_back(change.hook);
             continue;
         }
         // The trampoline stays: a thread may still be running in it.
-        for (auto it = installed.begin(); it != installed.end(); ++it)
-        {
-            if (it->target == change.hook.target)
-            {
+        for (auto it = installed.begin(); it != installed.end(); ++it) {
+            if (it->target == change.hook.target) {
                 installed.erase(it);
                 break;
             }

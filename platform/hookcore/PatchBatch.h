@@ -7,21 +7,18 @@
 #include <cstddef>
 #include <vector>
 
-namespace HookCore
-{
+namespace HookCore {
 
 // The hooks and unhooks of one kit call, written together under one suspension of the process's
 // other threads. Each target is made writable as it is added; its protection comes back when the
 // batch is committed or cleared, in the reverse order it was changed, because targets may share a
 // page.
-class PatchBatch
-{
+class PatchBatch {
 public:
-    struct Change
-    {
-        bool install;       // true: write the hook's jump; false: put the target's bytes back
+    struct Change {
+        bool install; // true: write the hook's jump; false: put the target's bytes back
         Hook hook;
-        void** variable;    // receives the trampoline (install) or the target (remove)
+        void** variable; // receives the trampoline (install) or the target (remove)
     };
 
     PatchBatch() = default;
@@ -33,12 +30,12 @@ public:
     // moves its first patchSize bytes into a trampoline. The kit then writes the hook's patch
     // (and relay) and adds it.
     Status prepareHook(const std::vector<Hook>& installed, void* const* function, void* replacement,
-        std::size_t patchSize, Hook& hook) const;
+                       std::size_t patchSize, Hook& hook) const;
 
     // Finds the installed hook whose trampoline is trampoline (and, when replacement is not null,
     // whose replacement it is), not yet queued in this batch, with our jump still in place.
     Status findHook(const std::vector<Hook>& installed, const void* trampoline, const void* replacement,
-        const Hook*& found) const;
+                    const Hook*& found) const;
 
     // Queue a change, making its target writable; nothing is queued when that fails.
     Status addInstall(const Hook& hook, void** variable);

@@ -9,13 +9,11 @@
 
 using namespace HookCore;
 
-namespace
-{
+namespace {
 
 constexpr std::size_t patchSize = sizeof(AbsoluteJump);
 
-struct Kit
-{
+struct Kit {
     std::mutex mutex;
     std::vector<Hook> hooks;
     std::atomic<MhookLogCallback> log{nullptr};
@@ -63,7 +61,7 @@ void markHooked(MhookHookEntry& entry, const Hook& hook)
 {
     entry.hooked = 1;
     report("mhooks: Mhook_SetHookEx: %p hooked: trampoline %p, %d bytes moved", hook.target, hook.slot->code,
-        static_cast<int>(hook.moved.length));
+           static_cast<int>(hook.moved.length));
 }
 
 void markUnhooked(MhookUnhookEntry& entry, const Hook& hook)
@@ -73,19 +71,18 @@ void markUnhooked(MhookUnhookEntry& entry, const Hook& hook)
 }
 
 // What one of the kit's calls says about its batch.
-struct BatchTexts
-{
-    const char* start;      // %d: the number of entries
-    const char* refused;    // %p: the entry's function, %s: why
-    const char* failed;     // %s: why nothing was written
-    const char* done;       // %d of %d written, %d other threads suspended; null: nothing said
+struct BatchTexts {
+    const char* start;   // %d: the number of entries
+    const char* refused; // %p: the entry's function, %s: why
+    const char* failed;  // %s: why nothing was written
+    const char* done;    // %d of %d written, %d other threads suspended; null: nothing said
 };
 
 // Prepares every entry it can, writes them all as one batch and marks each written entry; returns
 // the number written.
 template <typename Entry>
 int runBatch(Entry* entries, int count, const BatchTexts& texts, Status (*prepare)(Entry&, PatchBatch&),
-    void (*mark)(Entry&, const Hook&))
+             void (*mark)(Entry&, const Hook&))
 {
     if (entries == nullptr || count <= 0)
         return 0;
@@ -94,13 +91,11 @@ int runBatch(Entry* entries, int count, const BatchTexts& texts, Status (*prepar
     report(texts.start, count);
 
     PatchBatch batch;
-    std::vector<Entry*> batched;  // the entry of each change of the batch
-    for (int i = 0; i < count; ++i)
-    {
+    std::vector<Entry*> batched; // the entry of each change of the batch
+    for (int i = 0; i < count; ++i) {
         Entry& entry = entries[i];
         const Status status = prepare(entry, batch);
-        if (status != Status::Ok)
-        {
+        if (status != Status::Ok) {
             report(texts.refused, entry.function ? *entry.function : nullptr, statusText(status));
             continue;
         }
@@ -110,8 +105,7 @@ int runBatch(Entry* entries, int count, const BatchTexts& texts, Status (*prepar
         return 0;
 
     const Status status = batch.commit(state.hooks);
-    if (status != Status::Ok)
-    {
+    if (status != Status::Ok) {
         report(texts.failed, statusText(status));
         return 0;
     }
@@ -127,15 +121,16 @@ int runBatch(Entry* entries, int count, const BatchTexts& texts, Status (*prepar
 extern "C" int Mhook_SetHookEx(MhookHookEntry* entries, int count)
 {
     const BatchTexts texts{"mhooks: Mhook_SetHookEx: %d function(s) to hook",
-        "mhooks: Mhook_SetHookEx: %p not hooked: %s", "mhooks: Mhook_SetHookEx: nothing hooked: %s",
-        "mhooks: Mhook_SetHookEx: %d of %d hooked, %d other thread(s) suspended"};
+                           "mhooks: Mhook_SetHookEx: %p not hooked: %s", "mhooks: Mhook_SetHookEx: nothing hooked: %s",
+                           "mhooks: Mhook_SetHookEx: %d of %d hooked, %d other thread(s) suspended"};
     return runBatch(entries, count, texts, prepareHook, markHooked);
 }
 
 extern "C" int Mhook_UnhookEx(MhookUnhookEntry* entries, int count)
 {
     const BatchTexts texts{"mhooks: Mhook_UnhookEx: %d function(s) to unhook",
-        "mhooks: Mhook_UnhookEx: %p not unhooked: %s", "mhooks: Mhook_UnhookEx: nothing unhooked: %s", nullptr};
+                           "mhooks: Mhook_UnhookEx: %p not unhooked: %s",
+                           "mhooks: Mhook_UnhookEx: nothing unhooked: %s", nullptr};
     return runBatch(entries, count, texts, prepareUnhook, markUnhooked);
 }
 

@@ -21,7 +21,7 @@ public:
     std::vector<std::string> records() const;
     // Waits until `count` lines are recorded after "ready"; returns them all.
     std::vector<std::string> waitForRecords(std::size_t count,
-        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
+                                            std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
 
 private:
     std::vector<std::string> allLines() const;
