@@ -6,7 +6,7 @@ namespace Overlay::Ipc {
 namespace {
 std::uint64_t blockSizeFor(std::uint32_t capacity)
 {
-    return frameBufferPixelsOffset + std::uint64_t{capacity} * 4;
+    return frameBufferPixelsOffset + std::uint64_t{capacity} * frameBufferBytesPerPixel;
 }
 } // namespace
 
@@ -39,7 +39,8 @@ FrameView FrameBuffer::view() const
         throw std::runtime_error("FrameBuffer picture exceeds its capacity");
     }
     const bool empty = width == 0 || height == 0;
-    return FrameView{width, height, std::size_t{width} * 4, empty ? nullptr : block_.data() + frameBufferPixelsOffset};
+    return FrameView{width, height, std::size_t{width} * frameBufferBytesPerPixel,
+                     empty ? nullptr : block_.data() + frameBufferPixelsOffset};
 }
 
 FrameSize FrameBuffer::size() const
@@ -59,7 +60,7 @@ const std::uint8_t* FrameBuffer::pixel(std::uint32_t x, std::uint32_t y) const
     if (x >= frame.width || y >= frame.height) {
         throw std::out_of_range("Pixel outside the FrameBuffer picture");
     }
-    return frame.pixels + (std::uint64_t{y} * frame.width + x) * 4;
+    return frame.pixels + (std::uint64_t{y} * frame.width + x) * frameBufferBytesPerPixel;
 }
 
 bool FrameBuffer::isChanged() const

@@ -19,8 +19,13 @@ struct FrameBufferLayout {
 static_assert(offsetof(FrameBufferLayout, width) == 32);
 static_assert(offsetof(FrameBufferLayout, capacity) == 40);
 static_assert(offsetof(FrameBufferLayout, changed) == 44);
+static_assert(sizeof(FrameBufferLayout) == 48);
 
+// The pixels start here, after the layout and a reserved area.
 constexpr std::uint32_t frameBufferPixelsOffset = 0x8040;
+static_assert(sizeof(FrameBufferLayout) <= frameBufferPixelsOffset);
+// B, G, R, A.
+constexpr std::uint32_t frameBufferBytesPerPixel = 4;
 
 struct FrameSize {
     std::uint32_t width;

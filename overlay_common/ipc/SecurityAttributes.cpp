@@ -1,5 +1,7 @@
 #include "overlay_common/ipc/SecurityAttributes.h"
 
+#include <cwchar>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +15,16 @@ namespace Overlay::Ipc {
 
 namespace {
 
+// The one access the pipe's only entry grants, in the access list and in its SDDL form alike.
 constexpr ACCESS_MASK kUserAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE; // 0x12019F
+
+// An access mask as SDDL writes it: 0x and hexadecimal digits.
+std::wstring sddlMask(ACCESS_MASK mask)
+{
+    wchar_t text[16] = {};
+    std::swprintf(text, std::size(text), L"0x%lx", static_cast<unsigned long>(mask));
+    return text;
+}
 
 // The system error of a failed ATL step.
 [[noreturn]] void throwFailure(HRESULT hr, const std::string& message)
@@ -49,7 +60,7 @@ void setUserDacl(SecurityAttributes& attributes, const ATL::CSid& user)
 void setUserDaclFromSddl(SecurityAttributes& attributes, const ATL::CSid& user)
 {
     // The same single entry: allow (A), no inheritance flags, the mask, the user's SID.
-    const std::wstring sddl = L"D:(A;;0x12019f;;;" + user.Sid() + L")";
+    const std::wstring sddl = L"D:(A;;" + sddlMask(kUserAccess) + L";;;" + user.Sid() + L")";
     if (!attributes.descriptor.FromString(sddl.c_str()))
         ATL::AtlThrowLastWin32();
     attributes.lpSecurityDescriptor = const_cast<SECURITY_DESCRIPTOR*>(attributes.descriptor.GetPSECURITY_DESCRIPTOR());

@@ -21,8 +21,11 @@ struct OverlayBlockLayout {
 static_assert(offsetof(OverlayBlockLayout, currentWindowId) == 32);
 static_assert(offsetof(OverlayBlockLayout, cursorKind) == 48);
 static_assert(offsetof(OverlayBlockLayout, cursorChanged) == 52);
+static_assert(sizeof(OverlayBlockLayout) == 56);
 
+// The whole block the host expects, of which the layout is the start; the rest is reserved.
 constexpr std::uint32_t overlayBlockSize = 49208;
+static_assert(sizeof(OverlayBlockLayout) <= overlayBlockSize);
 
 // The overlay block: created with a fresh random name and its own fresh mutex.
 class SharedOverlay {

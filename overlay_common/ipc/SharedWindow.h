@@ -27,8 +27,11 @@ struct WindowBlockLayout {
 };
 static_assert(offsetof(WindowBlockLayout, currentFrameBufferId) == 32);
 static_assert(offsetof(WindowBlockLayout, placement) == 48);
+static_assert(sizeof(WindowBlockLayout) == 64);
 
+// The whole block the host writes, of which the layout is the start; the rest is reserved.
 constexpr std::uint32_t windowBlockSize = 8256;
+static_assert(sizeof(WindowBlockLayout) <= windowBlockSize);
 
 // A view of one host window block and of the frame buffer it currently names.
 class SharedWindow {
