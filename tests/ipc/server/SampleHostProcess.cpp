@@ -15,8 +15,7 @@ std::string sampleHostPath()
     char path[MAX_PATH * 4] = {};
     const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
     const std::string self(path, length);
-    return self.substr(0, self.find_last_of("\\/") + 1)
-        + "..\\..\\..\\tools\\sample_host\\sample_host.exe";
+    return self.substr(0, self.find_last_of("\\/") + 1) + "..\\..\\..\\tools\\sample_host\\sample_host.exe";
 }
 
 std::string uniqueRecordPath()
@@ -24,8 +23,8 @@ std::string uniqueRecordPath()
     static std::atomic<int> counter{0};
     char folder[MAX_PATH + 1] = {};
     ::GetTempPathA(sizeof(folder), folder);
-    return std::string(folder) + "hudlink_sample_host_" + std::to_string(::GetCurrentProcessId())
-        + "_" + std::to_string(++counter) + ".txt";
+    return std::string(folder) + "hudlink_sample_host_" + std::to_string(::GetCurrentProcessId()) + "_" +
+           std::to_string(++counter) + ".txt";
 }
 
 std::string quoted(const std::string& argument)
@@ -35,21 +34,19 @@ std::string quoted(const std::string& argument)
 
 } // namespace
 
-SampleHostProcess::SampleHostProcess(const std::string& pipeName,
-    const std::vector<std::string>& options)
+SampleHostProcess::SampleHostProcess(const std::string& pipeName, const std::vector<std::string>& options)
     : m_recordPath(uniqueRecordPath())
 {
     ::DeleteFileA(m_recordPath.c_str());
-    std::string commandLine = quoted(sampleHostPath()) + " --pipe " + quoted(pipeName)
-        + " --record " + quoted(m_recordPath);
+    std::string commandLine =
+        quoted(sampleHostPath()) + " --pipe " + quoted(pipeName) + " --record " + quoted(m_recordPath);
     for (const auto& option : options) {
         commandLine += " " + quoted(option);
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-            &startup, &info)) {
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
         throw std::runtime_error("cannot start " + sampleHostPath());
     }
     ::CloseHandle(info.hThread);
@@ -57,8 +54,7 @@ SampleHostProcess::SampleHostProcess(const std::string& pipeName,
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (allLines().empty()) {
-        if (std::chrono::steady_clock::now() > end
-            || ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0) {
+        if (std::chrono::steady_clock::now() > end || ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0) {
             throw std::runtime_error("the sample host did not start listening");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -92,8 +88,7 @@ std::vector<std::string> SampleHostProcess::records() const
     return lines;
 }
 
-std::vector<std::string> SampleHostProcess::waitForRecords(std::size_t count,
-    std::chrono::milliseconds limit) const
+std::vector<std::string> SampleHostProcess::waitForRecords(std::size_t count, std::chrono::milliseconds limit) const
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     auto lines = records();
