@@ -51,9 +51,17 @@ private:
     bool set_ = false;
 };
 
+// This process's invoker window: other test processes may have theirs on the same desktop.
 HWND invokerWindow()
 {
-    return FindWindowExW(HWND_MESSAGE, nullptr, L"OverlayWindowMessageClass", nullptr);
+    HWND window = nullptr;
+    while ((window = FindWindowExW(HWND_MESSAGE, window, L"OverlayWindowMessageClass", nullptr))) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId == GetCurrentProcessId())
+            return window;
+    }
+    return nullptr;
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
@@ -182,7 +190,7 @@ TEST_F(InvokerTest, AWParamPostedByAnotherProcessIsLoggedAndNeverRun)
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring command = path;
     command = command.substr(0, command.find_last_of(L"\\/") + 1) + L"invoker_forger.exe";
-    std::wstring commandLine = L"\"" + command + L"\" " + value;
+    std::wstring commandLine = L"\"" + command + L"\" " + value + L" " + std::to_wstring(GetCurrentProcessId());
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
