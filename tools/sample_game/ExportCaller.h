@@ -5,10 +5,12 @@
 // The contract of an export the game calls (a test DLL's or a library's):
 //     extern "C" __declspec(dllexport) int NAME(const char* argument);
 // `argument` is the text after the second colon of --call (empty, never null); the int comes
-// back into the record as "call ... result=N".
+// back into the record as "call ... result=N". The exports of hudlink.dll itself are called with
+// their own signatures and parameter blocks instead (HudlinkCaller.h).
 
 #include "tools/sample_game/GameOptions.h"
 #include "tools/sample_game/GameRecord.h"
+#include "tools/sample_game/HudlinkCaller.h"
 
 #include <windows.h>
 
@@ -25,7 +27,7 @@ public:
     ExportCaller& operator=(const ExportCaller&) = delete;
     ~ExportCaller() = default; // the library stays loaded: its hooks may outlive any call
 
-    // Writes "call when=W export=E result=N thread=T argument=A", or a failure.
+    // Writes "call when=W export=E result=N [id=N] thread=T argument=A", or a failure.
     void call(const ExportCall& call);
 
 private:
@@ -34,6 +36,7 @@ private:
     std::string m_libraryPath;
     GameRecord& m_record;
     HMODULE m_library = nullptr;
+    HudlinkCaller m_hudlink;
 };
 
 } // namespace SampleGame

@@ -1,8 +1,10 @@
 #pragma once
 // The sample game: its windows on the window thread (the thread that runs the game), a render
 // loop on that thread or on a thread of its own, the scheduled resizes, resets, readbacks and
-// export calls, and the exit code.
+// export calls, the commands a test sends while it runs, and the exit code.
 
+#include "tools/sample_game/CommandFile.h"
+#include "tools/sample_game/CursorWatcher.h"
 #include "tools/sample_game/ExportCaller.h"
 #include "tools/sample_game/GameOptions.h"
 #include "tools/sample_game/GameRecord.h"
@@ -36,6 +38,11 @@ private:
     void presentFrame(unsigned frame);
     void afterFrame(unsigned frame);
     void callExports(bool beforeDevice, unsigned frame);
+    void callExportsAtEnd();
+    void runCommands(unsigned frame);
+    void runCommand(unsigned frame, const std::string& command);
+    void readPixel(unsigned frame, unsigned x, unsigned y);
+    void capture(unsigned frame, const std::string& path);
     bool windowClosed() const;
 
     const GameOptions& m_options;
@@ -43,7 +50,10 @@ private:
     ExportCaller m_exports;
     std::unique_ptr<GameWindow> m_windows[2];
     std::unique_ptr<Presenter> m_presenter;
+    std::unique_ptr<CommandFile> m_commands;
+    std::unique_ptr<CursorWatcher> m_cursor;
     std::atomic<bool> m_quit{false};
+    bool m_quitCommanded = false;
     unsigned m_framesPresented = 0;
     unsigned m_lastTarget = 0;
     std::int64_t m_presentTicks = 0;

@@ -18,10 +18,11 @@ struct Size {
 enum class Second { None, SwapChain, Device };
 
 // An export of the loaded DLL, called on the render thread before the first device is made
-// (frame 0) or right after frame N was presented.
+// (frame 0), right after frame N was presented, or once the render loop has ended.
 struct ExportCall {
     unsigned afterFrame = 0;
     bool beforeDevice = false;
+    bool atEnd = false;
     std::string exportName;
     std::string argument;
 };
@@ -63,6 +64,8 @@ struct GameOptions {
     bool finalRelease = false;        // record the counts of the last Releases; non-zero fails
     Second second = Second::None;
     unsigned switchEvery = 0;         // 0: both targets every frame; N: N frames each in turn
+    std::string commandsPath;         // --commands: lines a test appends while the game runs
+    bool watchCursor = false;         // --watch-cursor: record each change of the visible cursor
     std::string libraryPath;          // --load: the DLL whose exports --call names
     std::vector<ExportCall> calls;
     std::vector<FrameResize> resizes;
@@ -70,6 +73,9 @@ struct GameOptions {
     std::vector<FrameResize> targetResizes; // Direct3D 11 ResizeTarget
     std::vector<FrameReadback> readbacks;
 };
+
+// "WIDTHxHEIGHT"; raises std::invalid_argument naming `what` otherwise.
+Size parseSize(const std::string& text, const std::string& what);
 
 // Raises std::invalid_argument on an unknown, incomplete or inconsistent option.
 GameOptions parseGameOptions(int argc, char** argv);

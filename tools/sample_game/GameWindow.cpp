@@ -7,6 +7,8 @@ namespace SampleGame {
 namespace {
 
 constexpr wchar_t className[] = L"hudlink sample game";
+// Sent to the window so that it destroys itself on its own thread.
+constexpr UINT destroyMessage = WM_APP + 1;
 
 void registerClassOnce(WNDPROC procedure)
 {
@@ -61,7 +63,14 @@ GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int 
 
 GameWindow::~GameWindow()
 {
-    ::DestroyWindow(m_window);
+    if (::IsWindow(m_window)) {
+        ::DestroyWindow(m_window);
+    }
+}
+
+void GameWindow::destroy()
+{
+    ::SendMessageW(m_window, destroyMessage, 0, 0);
 }
 
 LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -76,6 +85,12 @@ LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM w
     }
     if (message == WM_CLOSE) {
         self->m_closeRequested = true;
+        return 0;
+    }
+    if (message == destroyMessage) {
+        self->m_closeRequested = true;
+        ::DestroyWindow(window);
+        self->m_record.write("destroyed hwnd=" + handleText(window) + " thread=" + threadText());
         return 0;
     }
     if (inputName(message) != nullptr) {

@@ -10,17 +10,23 @@
 //     [--second swap-chain|device] [--switch-every N]
 //     [--resize-at FRAME WxH] [--resize-target-at FRAME WxH] [--fullscreen-at FRAME]
 //     [--windowed-at FRAME] [--readback-at FRAME X Y] [--final-release]
-//     [--load DLL --call WHEN:EXPORT[:ARGUMENT]...]
+//     [--watch-cursor] [--commands FILE]
+//     [--load DLL [--call WHEN:EXPORT[:ARGUMENT]...]]
 //
 // Frames count from 1; a resize, reset or full-screen change "at" a frame runs before that
 // frame is drawn, a readback or call "at" a frame right after it was presented (call WHEN 0:
-// after the device was made; before-device: before it). An export is `int EXPORT(const char*)`
-// (ExportCaller.h). The record (FILE, or standard output) gets one line per event, first word
+// after the device was made; before-device: before it; end: after the render loop ended). An
+// export is `int EXPORT(const char*)` (ExportCaller.h), except hudlink's own, which are called
+// as a host calls them (HudlinkCaller.h). --commands names a file that a test appends commands
+// to while the game runs (Game::runCommand lists them); they run after each frame, after the
+// scheduled calls. The record (FILE, or standard output) gets one line per event, first word
 // the event, then key=value fields:
 //   start, window, second-window, render-thread, device, loaded, call, resize, reset,
 //   fullscreen, resize-target, switch, readback, frames (every --report-every frames, with the
 //   time spent in Present), input (a key or button message the window procedure received),
-//   closed, final-release, failed (a call that failed, with its HRESULT), exit.
+//   cursor (--watch-cursor: the visible cursor changed), command (one received), capture,
+//   destroyed, closed, quit, final-release, failed (a call that failed, with its HRESULT),
+//   exit.
 // Direct3D 11 "device" lines carry requested-flags (what the game passed) and flags (what
 // GetCreationFlags answers: always 0 under Wine, whose GetCreationFlags is a stub). After a
 // discarding Present Wine hands back a cleared back buffer: read back with a sequential, copy or

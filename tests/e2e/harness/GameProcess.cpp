@@ -1,0 +1,106 @@
+#include "tests/e2e/harness/GameProcess.h"
+
+#include "tests/e2e/harness/Paths.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace EndToEnd {
+
+GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>& options, const std::string& name)
+    : folder_(folder), name_(name), record_(folder.file(name + ".txt")), commandsPath_(folder.file(name + "-commands.in"))
+{
+    std::ofstream(commandsPath_, std::ios::binary | std::ios::trunc);
+    std::vector<std::string> arguments{"--record", record_.path(), "--commands", commandsPath_, "--load", hudlinkDllPath()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    process_ = std::make_unique<ChildProcess>(sampleGamePath(), arguments);
+}
+
+void GameProcess::command(const std::string& line)
+{
+    // One write of the whole line, so the game never reads half of it as complete.
+    std::ofstream out(commandsPath_, std::ios::binary | std::ios::app);
+    const std::string text = line + "\n";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+RecordLine GameProcess::waitForEvent(const std::string& event, std::size_t from,
+    const std::function<bool(const RecordLine&)>& matches, Limit limit) const
+{
+    const auto index = record_.waitFor(
+        [&](const std::string& text) {
+            const RecordLine line = parseRecordLine(text);
+            return line.event == event && (!matches || matches(line));
+        },
+        from, limit, [this] { return process_->running(); });
+    return index ? parseRecordLine(record_.lines()[*index]) : RecordLine{};
+}
+
+std::vector<RecordLine> GameProcess::events(const std::string& event) const
+{
+    std::vector<RecordLine> found;
+    for (const auto& text : record_.lines()) {
+        RecordLine line = parseRecordLine(text);
+        if (line.event == event) {
+            found.push_back(std::move(line));
+        }
+    }
+    return found;
+}
+
+RecordLine GameProcess::call(const std::string& exportName, const std::string& argument)
+{
+    const std::size_t from = lineCount();
+    command("call " + exportName + (argument.empty() ? "" : ":" + argument));
+    return waitForEvent("call", from, [&](const RecordLine& line) { return line["export"] == exportName; });
+}
+
+unsigned GameProcess::frameNow()
+{
+    const std::size_t from = lineCount();
+    command("mark now");
+    const RecordLine mark = waitForEvent("mark", from);
+    return mark ? static_cast<unsigned>(mark.number("frame", 0)) : 0;
+}
+
+bool GameProcess::waitFrames(unsigned count, Limit limit)
+{
+    const unsigned start = frameNow();
+    if (start == 0) {
+        return false;
+    }
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        const unsigned now = frameNow();
+        if (now == 0) {
+            return false;
+        }
+        if (now >= start + count) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Picture GameProcess::capture()
+{
+    const std::string path = folder_.file(name_ + "-frame-" + std::to_string(++captures_) + ".ppm");
+    const std::size_t from = lineCount();
+    command("capture " + path);
+    if (!waitForEvent("capture", from)) {
+        throw std::runtime_error("the game did not capture its back buffer");
+    }
+    return readPpm(path);
+}
+
+RecordLine GameProcess::window() const
+{
+    return waitForEvent("window");
+}
+
+HWND GameProcess::windowHandle() const
+{
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window().number("hwnd", 0)));
+}
+
+} // namespace EndToEnd
