@@ -57,27 +57,13 @@ rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-xvfb_pid=""
-trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true' EXIT
 if $visible; then
   demo_display=$user_display
 else
-  # The Wine session's desktop process must run on the session's own display, or the
-  # session's other windows would end with this demo's display: make sure it is there first.
-  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/.display" \
-    </dev/null >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$out/.display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null && break
-    sleep 0.1
-  done
-  if ! [ -s "$out/.display" ]; then
-    echo "demo: FAILED: the virtual display did not start" >&2
-    exit 1
-  fi
-  demo_display=":$(tr -d '\n' <"$out/.display")"
-  rm -f "$out/.display"
+  source "$here/private-display.sh"
+  trap hudlink_stop_private_display EXIT
+  hudlink_start_private_display || { echo "demo: FAILED: the virtual display did not start" >&2; exit 1; }
+  demo_display=$hudlink_private_display
 fi
 echo "demo: $api on display $demo_display (the Wine session's is $session_display)"
 

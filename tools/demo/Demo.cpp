@@ -33,9 +33,9 @@ const char* const hostScript = "window; showOverlay; await onOverlayShown; await
 
 std::string placementText()
 {
-    return std::to_string(placementLeft) + "," + std::to_string(placementTop) + ","
-        + std::to_string(placementLeft + static_cast<int>(pictureWidth)) + ","
-        + std::to_string(placementTop + static_cast<int>(pictureHeight));
+    return std::to_string(placementLeft) + "," + std::to_string(placementTop) + "," +
+           std::to_string(placementLeft + static_cast<int>(pictureWidth)) + "," +
+           std::to_string(placementTop + static_cast<int>(pictureHeight));
 }
 
 } // namespace
@@ -58,18 +58,22 @@ void Demo::run()
 
 void Demo::startBoth()
 {
-    run_.startHost({"--picture", std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight),
-        "--placement", placementText(), "--script", hostScript});
-    auto& game = run_.startGame(options_.api,
-        {"--size", "640x400", "--clear", EndToEnd::colourText(clearColour), "--call",
-            "0:initializeOverlayEx:" + run_.startArgument(options_.api, ",hotkeys")});
-    const auto start = game.waitForEvent("call", 0,
-        [](const EndToEnd::RecordLine& line) { return line["export"] == "initializeOverlayEx"; });
+    run_.startHost({"--picture", std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight), "--placement",
+                    placementText(), "--script", hostScript});
+    auto& game =
+        run_.startGame(options_.api, {"--size", "640x400", "--clear", EndToEnd::colourText(clearColour), "--call",
+                                      "0:initializeOverlayEx:" + run_.startArgument(options_.api, ",hotkeys")});
+    const auto start = game.waitForEvent(
+        "call", 0, [](const EndToEnd::RecordLine& line) { return line["export"] == "initializeOverlayEx"; });
     if (!start) {
         throw DemoFailed("the game did not call initializeOverlayEx");
     }
     if (start.number("result") != 0) {
         throw DemoFailed("initializeOverlayEx returned " + start["result"] + " (0 is success)");
+    }
+    // The library finds the game window at the tenth frame and hooks its messages then.
+    if (!game.waitFrames(20)) {
+        throw DemoFailed("the game stopped presenting after the library started");
     }
 }
 
@@ -207,7 +211,8 @@ EndToEnd::Picture Demo::captureAs(const std::string& name)
 POINT Demo::screenPoint(int x, int y)
 {
     const auto window = run_.game().window();
-    return POINT{static_cast<LONG>(window.number("client-x", 0) + x), static_cast<LONG>(window.number("client-y", 0) + y)};
+    return POINT{static_cast<LONG>(window.number("client-x", 0) + x),
+                 static_cast<LONG>(window.number("client-y", 0) + y)};
 }
 
 std::string Demo::summary()

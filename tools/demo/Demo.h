@@ -13,8 +13,8 @@ namespace Demo {
 
 struct DemoOptions {
     EndToEnd::Api api = EndToEnd::Api::D3D11;
-    unsigned seconds = 2;   // how long the overlay stays up before the keys and clicks
-    std::string outFolder;  // the run's folder, kept at the end
+    unsigned seconds = 2;  // how long the overlay stays up before the keys and clicks
+    std::string outFolder; // the run's folder, kept at the end
 };
 
 struct DemoFailed : std::runtime_error {

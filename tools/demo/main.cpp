@@ -29,8 +29,8 @@ Demo::DemoOptions parseOptions(int argc, char** argv)
             options.outFolder = value;
         } else if (option == "--api" && (value == "d3d9" || value == "d3d11")) {
             options.api = value == "d3d9" ? EndToEnd::Api::D3D9 : EndToEnd::Api::D3D11;
-        } else if (option == "--seconds" && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos
-            && value.size() < 6) {
+        } else if (option == "--seconds" && !value.empty() &&
+                   value.find_first_not_of("0123456789") == std::string::npos && value.size() < 6) {
             options.seconds = static_cast<unsigned>(std::stoul(value));
         } else {
             throw std::invalid_argument("unknown option or value: " + option + " " + value);

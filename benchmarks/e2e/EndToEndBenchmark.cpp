@@ -1,0 +1,213 @@
+// The library's cost in a running game, measured end to end: the sample game with hudlink.dll
+// started and registered with the sample host, against the same game without the library,
+// one game presenting at a time, in alternating rounds (a program, not a test):
+//  1. a hooked Present while the overlay is hidden, against the plain Present (Direct3D 11 and
+//     Direct3D 9; goal at most 1.01);
+//  2. a whole frame with the overlay shown and the host's picture unchanged, against the plain
+//     frame (reported; on Wine's CPU rasteriser the two full-surface draws dominate).
+// Each game reports the time it spent every 100 frames; a round's ratio is that of the medians of
+// those reports over a few seconds of each game, and a figure is the median of the rounds' ratios.
+//
+//   e2e_benchmark [--seconds N] [--rounds N]   (2 s per measuring window, 5 rounds unless given)
+//
+// It clicks into the game window to start the library's client, so run it where no one else
+// uses the display.
+
+#include "tests/e2e/harness/Desktop.h"
+#include "tests/e2e/harness/Run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr unsigned reportEvery = 100;
+
+struct FrameTimes {
+    double present = 0; // microseconds in Present per frame, median of the reports
+    double frame = 0;   // microseconds per whole frame
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        throw std::runtime_error("a game reported no frames while it was measured");
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The medians of the game's "frames" reports from line `from` on.
+FrameTimes framesSince(const EndToEnd::GameProcess& game, std::size_t from)
+{
+    std::vector<double> present;
+    std::vector<double> frame;
+    const auto lines = game.record().lines();
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const auto line = EndToEnd::parseRecordLine(lines[i]);
+        if (line.event == "frames") {
+            present.push_back(static_cast<double>(line.number("present-ns")) / reportEvery / 1000.0);
+            frame.push_back(static_cast<double>(line.number("elapsed-ns")) / reportEvery / 1000.0);
+        }
+    }
+    return {median(present), median(frame)};
+}
+
+// The medians of the game's reports over the next `seconds`.
+FrameTimes measure(const EndToEnd::GameProcess& game, unsigned seconds)
+{
+    const std::size_t from = game.lineCount();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    if (!game.running()) {
+        throw std::runtime_error("a game ended while it was measured");
+    }
+    return framesSince(game, from);
+}
+
+void require(bool condition, const std::string& what, EndToEnd::Run& run)
+{
+    if (!condition) {
+        throw std::runtime_error(what + "\n" + run.tails());
+    }
+}
+
+const std::vector<std::string> scene{"--size", "640x400", "--report-every", std::to_string(reportEvery)};
+
+struct Round {
+    FrameTimes plain;
+    FrameTimes hidden; // the library started and registered, the overlay hidden
+    FrameTimes shown;  // the overlay shown, the host's picture unchanged
+};
+
+// The game's options for the API and the scene, and `more`.
+std::vector<std::string> gameOptions(EndToEnd::Api api, const std::vector<std::string>& more)
+{
+    auto options = EndToEnd::apiOptions(api);
+    options.insert(options.end(), scene.begin(), scene.end());
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+}
+
+FrameTimes measurePlain(EndToEnd::Run& run, EndToEnd::Api api, unsigned seconds, unsigned round)
+{
+    EndToEnd::GameProcess plain(run.folder(), gameOptions(api, {}), "plain-game-" + std::to_string(round));
+    require(plain.waitFrames(2 * reportEvery), "the plain game did not present", run);
+    const FrameTimes times = measure(plain, seconds);
+    plain.command("quit");
+    plain.waitForExit();
+    return times;
+}
+
+void measureHooked(EndToEnd::Run& run, EndToEnd::Api api, unsigned seconds, unsigned index, Round& round)
+{
+    EndToEnd::GameProcess game(run.folder(),
+                               gameOptions(api, {"--call", "0:initializeOverlayEx:" + run.startArgument(api)}),
+                               "hooked-game-" + std::to_string(index));
+    // The library hooks the game window's messages at the tenth frame and makes its client when
+    // the window's thread takes its next message: a click into the window.
+    require(game.waitFrames(20), "the hooked game stopped presenting", run);
+    const auto window = game.window();
+    require(EndToEnd::bringToForeground(game.windowHandle()), "the game did not come to the foreground", run);
+    EndToEnd::click(
+        {static_cast<LONG>(window.number("client-x", 0) + 600), static_cast<LONG>(window.number("client-y", 0) + 380)});
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    long long result = -1;
+    do {
+        std::this_thread::sleep_for(50ms);
+        result = game.call("prepareOverlay").number("result");
+    } while (result == 7 && std::chrono::steady_clock::now() < end);
+    require(result == 0, "prepareOverlay returned " + std::to_string(result), run);
+    require(game.waitFrames(2 * reportEvery), "the hooked game stopped presenting", run);
+    round.hidden = measure(game, seconds);
+
+    const std::size_t from = run.host().lineCount();
+    require(game.call("showTestOverlay").number("result") == 0, "showTestOverlay failed", run);
+    require(static_cast<bool>(run.host().waitForLine("onOverlayShown", from)), "the overlay was not shown", run);
+    require(game.waitFrames(reportEvery), "the hooked game stopped presenting", run);
+    round.shown = measure(game, seconds);
+    game.command("quit");
+    game.waitForExit();
+}
+
+// The median of the rounds' ratios, with the lowest and the highest.
+std::string ratioText(const std::vector<Round>& rounds, double (*ratio)(const Round&), const char* format)
+{
+    std::vector<double> ratios;
+    for (const auto& round : rounds) {
+        ratios.push_back(ratio(round));
+    }
+    char text[96];
+    const std::string pattern = std::string("ratio ") + format + " (rounds " + format + " to " + format + ")";
+    std::snprintf(text, sizeof text, pattern.c_str(), median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                  *std::max_element(ratios.begin(), ratios.end()));
+    return text;
+}
+
+// Rounds of one game alone at a time, the plain one first in every other round, so that drift
+// of the machine falls on both alike.
+void benchmarkApi(EndToEnd::Api api, unsigned seconds, unsigned rounds)
+{
+    EndToEnd::Run run(std::string("benchmark_") + EndToEnd::apiName(api));
+    // After each registration: hidden until the game asks to show (showTestOverlay), then shown
+    // while the host stays connected, until the game ends.
+    run.startHost({"--picture", "400x240", "--placement", "32,32,432,272", "--script",
+                   "window; await requestShowOverlay 600000; showOverlay; await onClientStopped 600000"});
+    std::vector<Round> measured(rounds);
+    for (unsigned i = 0; i < rounds; ++i) {
+        if (i % 2 == 0) {
+            measured[i].plain = measurePlain(run, api, seconds, i);
+            measureHooked(run, api, seconds, i, measured[i]);
+        } else {
+            measureHooked(run, api, seconds, i, measured[i]);
+            measured[i].plain = measurePlain(run, api, seconds, i);
+        }
+    }
+    const auto last = measured.back();
+    const char* name = api == EndToEnd::Api::D3D9 ? "Direct3D 9" : "Direct3D 11";
+    std::printf("%s, sample game 640x400, with hudlink.dll registered against without it (%u rounds, last shown):\n",
+                name, rounds);
+    std::printf("  Present, overlay hidden   %8.1f us against %8.1f us  %s (goal <= 1.01)\n", last.hidden.present,
+                last.plain.present,
+                ratioText(
+                    measured, [](const Round& r) { return r.hidden.present / r.plain.present; }, "%.3f")
+                    .c_str());
+    std::printf("  frame, overlay shown      %8.1f us against %8.1f us  %s\n", last.shown.frame, last.plain.frame,
+                ratioText(
+                    measured, [](const Round& r) { return r.shown.frame / r.plain.frame; }, "%.2f")
+                    .c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    unsigned seconds = 2;
+    unsigned rounds = 5;
+    bool usable = argc % 2 == 1;
+    for (int i = 1; usable && i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        const unsigned value = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        usable = value > 0 && (option == "--seconds" || option == "--rounds");
+        (option == "--seconds" ? seconds : rounds) = value;
+    }
+    if (!usable) {
+        std::fprintf(stderr, "usage: e2e_benchmark [--seconds N] [--rounds N]\n");
+        return 2;
+    }
+    try {
+        benchmarkApi(EndToEnd::Api::D3D11, seconds, rounds);
+        benchmarkApi(EndToEnd::Api::D3D9, seconds, rounds);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}

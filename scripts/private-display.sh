@@ -1,0 +1,33 @@
+# Sourced by the demo and the end-to-end benchmark: a virtual X display of their own, so that
+# their windows, clicks and keys meet no other program's. The Wine session (wine-session.sh)
+# must be up first.
+
+# Starts Xvfb on a free display number; sets hudlink_private_display (":N") and
+# hudlink_private_display_pid. The session's desktop process must run on the session's own
+# display, or the session's other windows would end with this one: it is started there first.
+hudlink_start_private_display() {
+  local number_file
+  number_file=$(mktemp)
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" \
+    </dev/null >/dev/null 2>&1 &
+  hudlink_private_display_pid=$!
+  local i
+  for i in $(seq 100); do
+    [ -s "$number_file" ] && break
+    kill -0 "$hudlink_private_display_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! [ -s "$number_file" ]; then
+    rm -f "$number_file"
+    echo "private-display: Xvfb did not start" >&2
+    return 1
+  fi
+  hudlink_private_display=":$(tr -d '\n' <"$number_file")"
+  rm -f "$number_file"
+}
+
+hudlink_stop_private_display() {
+  [ -z "${hudlink_private_display_pid:-}" ] || kill "$hudlink_private_display_pid" 2>/dev/null || true
+  hudlink_private_display_pid=""
+}
