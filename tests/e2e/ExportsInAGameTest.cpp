@@ -10,8 +10,7 @@
 namespace EndToEnd {
 namespace {
 
-class ExportsInAGame : public Scenario {
-};
+class ExportsInAGame : public Scenario {};
 
 struct ExpectedCall {
     std::string exportName;
@@ -42,8 +41,11 @@ std::vector<ExpectedCall> refusedStarts(const std::string& valid)
 // The four request exports and the state, all expected to give `result`.
 std::vector<ExpectedCall> requests(long long result)
 {
-    return {{"getOverlayClientState", "", result}, {"prepareOverlay", "", result}, {"hideOverlay", "", result},
-        {"showTestOverlay", "", result}, {"showTestOverlay", "width=0.5,height=0.5,color=1,cef=0", result}};
+    return {{"getOverlayClientState", "", result},
+            {"prepareOverlay", "", result},
+            {"hideOverlay", "", result},
+            {"showTestOverlay", "", result},
+            {"showTestOverlay", "width=0.5,height=0.5,color=1,cef=0", result}};
 }
 
 TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)

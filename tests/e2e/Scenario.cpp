@@ -21,9 +21,7 @@ std::string caseFolderName()
 
 } // namespace
 
-Scenario::Scenario() : run_(caseFolderName())
-{
-}
+Scenario::Scenario() : run_(caseFolderName()) {}
 
 void Scenario::TearDown()
 {
