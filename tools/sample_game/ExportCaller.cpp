@@ -30,7 +30,7 @@ void ExportCaller::call(const ExportCall& call)
     if (!load()) {
         return;
     }
-    const std::string when = call.beforeDevice ? "before-device" : std::to_string(call.afterFrame);
+    const std::string when = call.beforeDevice ? "before-device" : call.atEnd ? "end" : std::to_string(call.afterFrame);
     HudlinkCaller::Outcome outcome;
     if (HudlinkCaller::knows(call.exportName)) {
         try {

@@ -58,6 +58,10 @@ int Game::run()
         + (m_options.api == Api::D3D9 ? "d3d9" : "d3d11") + " thread=" + threadText());
     m_windows[0] = std::make_unique<GameWindow>(m_record, L"hudlink sample game", m_options.size, 0, 0);
     m_record.write(windowText("window", *m_windows[0]));
+    if (m_options.timerMs != 0) {
+        // A steady flow of messages, as a game's window has from its timers and the player.
+        ::SetTimer(m_windows[0]->handle(), 1, m_options.timerMs, nullptr);
+    }
     if (m_options.second != Second::None) {
         m_windows[1] = std::make_unique<GameWindow>(m_record, L"hudlink sample game (second)",
             m_options.size, static_cast<int>(m_options.size.width) + 40, 0);

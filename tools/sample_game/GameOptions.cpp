@@ -204,6 +204,8 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.switchEvery = arguments.number(option);
         } else if (option == "--commands") {
             options.commandsPath = arguments.value(option);
+        } else if (option == "--timer") {
+            options.timerMs = arguments.number(option);
         } else if (option == "--watch-cursor") {
             options.watchCursor = true;
         } else if (option == "--load") {

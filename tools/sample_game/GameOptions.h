@@ -66,6 +66,7 @@ struct GameOptions {
     unsigned switchEvery = 0;         // 0: both targets every frame; N: N frames each in turn
     std::string commandsPath;         // --commands: lines a test appends while the game runs
     bool watchCursor = false;         // --watch-cursor: record each change of the visible cursor
+    unsigned timerMs = 0;             // --timer MS: a WM_TIMER to the first window every MS ms
     std::string libraryPath;          // --load: the DLL whose exports --call names
     std::vector<ExportCall> calls;
     std::vector<FrameResize> resizes;

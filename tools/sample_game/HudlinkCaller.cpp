@@ -11,9 +11,9 @@ namespace SampleGame {
 
 namespace {
 
-constexpr const char* exportNames[] = {"initializeOverlayEx", "initializeOverlay",
-    "deinitializeOverlay", "getOverlayClientId", "getOverlayClientState", "prepareOverlay",
-    "hideOverlay", "showTestOverlay"};
+constexpr const char* exportNames[] = {"initializeOverlayEx", "initializeOverlay",     "deinitializeOverlay",
+                                       "getOverlayClientId",  "getOverlayClientState", "prepareOverlay",
+                                       "hideOverlay",         "showTestOverlay"};
 
 // "key=value,flag,...": a flag maps to an empty value.
 std::map<std::string, std::string> parseList(const std::string& text)
@@ -47,11 +47,10 @@ std::string unescape(const std::string& text)
     return bytes;
 }
 
-unsigned long numberOf(const std::map<std::string, std::string>& items, const std::string& key,
-    unsigned long absent)
+unsigned long numberOf(const std::map<std::string, std::string>& items, const std::string& key, unsigned long absent)
 {
     const auto found = items.find(key);
-    return found == items.end() ? absent : std::stoul(found->second, nullptr, 0);
+    return found == items.end() || found->second.empty() ? absent : std::stoul(found->second, nullptr, 0);
 }
 
 bool has(const std::map<std::string, std::string>& items, const std::string& key)
@@ -96,8 +95,7 @@ bool HudlinkCaller::knows(const std::string& exportName)
     return false;
 }
 
-HudlinkCaller::Outcome HudlinkCaller::call(HMODULE library, const std::string& exportName,
-    const std::string& argument)
+HudlinkCaller::Outcome HudlinkCaller::call(HMODULE library, const std::string& exportName, const std::string& argument)
 {
     const auto items = parseList(argument);
     const bool nullBlock = argument == "null";
@@ -126,8 +124,8 @@ HudlinkCaller::Outcome HudlinkCaller::call(HMODULE library, const std::string& e
         const std::string log = unescape(has(items, "log") ? items.at("log") : "");
         const std::wstring wideLog(log.begin(), log.end());
         const LegacyParams block{pipe.c_str(), nullptr, has(items, "log") ? wideLog.c_str() : nullptr};
-        const bool started = exportOf<InitializeOverlayFunction>(library, "initializeOverlay")(
-            nullBlock ? nullptr : &block);
+        const bool started =
+            exportOf<InitializeOverlayFunction>(library, "initializeOverlay")(nullBlock ? nullptr : &block);
         return {started ? 1 : 0, {}};
     }
     if (exportName == "deinitializeOverlay") {
@@ -136,8 +134,8 @@ HudlinkCaller::Outcome HudlinkCaller::call(HMODULE library, const std::string& e
     }
     if (exportName == "getOverlayClientId") {
         std::int64_t id = 0;
-        const int result = exportOf<GetOverlayClientIdFunction>(library, "getOverlayClientId")(
-            nullBlock ? nullptr : &id);
+        const int result =
+            exportOf<GetOverlayClientIdFunction>(library, "getOverlayClientId")(nullBlock ? nullptr : &id);
         return {result, " id=" + std::to_string(id)};
     }
     if (exportName == "getOverlayClientState") {

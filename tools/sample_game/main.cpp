@@ -10,7 +10,7 @@
 //     [--second swap-chain|device] [--switch-every N]
 //     [--resize-at FRAME WxH] [--resize-target-at FRAME WxH] [--fullscreen-at FRAME]
 //     [--windowed-at FRAME] [--readback-at FRAME X Y] [--final-release]
-//     [--watch-cursor] [--commands FILE]
+//     [--watch-cursor] [--timer MS] [--commands FILE]
 //     [--load DLL [--call WHEN:EXPORT[:ARGUMENT]...]]
 //
 // Frames count from 1; a resize, reset or full-screen change "at" a frame runs before that

@@ -13,8 +13,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-            &startup, &info)) {
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
         throw std::runtime_error("cannot start " + program);
     }
     ::CloseHandle(info.hThread);
@@ -44,8 +43,8 @@ void ChildProcess::kill()
 std::optional<DWORD> ChildProcess::waitForExit(std::chrono::milliseconds limit) const
 {
     DWORD code = 0;
-    if (::WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0
-        || !::GetExitCodeProcess(process_, &code)) {
+    if (::WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0 ||
+        !::GetExitCodeProcess(process_, &code)) {
         return std::nullopt;
     }
     return code;

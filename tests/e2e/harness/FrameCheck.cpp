@@ -14,8 +14,8 @@ public:
             return;
         }
         if (++count_ <= 8) {
-            text_ += "(" + std::to_string(x) + "," + std::to_string(y) + ") " + what + ": " + colourText(actual)
-                + " instead of " + colourText(expected) + "\n";
+            text_ += "(" + std::to_string(x) + "," + std::to_string(y) + ") " + what + ": " + colourText(actual) +
+                     " instead of " + colourText(expected) + "\n";
         }
     }
 
@@ -39,11 +39,12 @@ std::string overlayMismatches(const Picture& frame, const ShownOverlay& overlay)
         for (unsigned x = 0; x < frame.width; ++x) {
             const long px = static_cast<long>(x) - overlay.left;
             const long py = static_cast<long>(y) - overlay.top;
-            const bool inside = px >= 0 && py >= 0 && px < static_cast<long>(overlay.pictureWidth)
-                && py < static_cast<long>(overlay.pictureHeight);
+            const bool inside = px >= 0 && py >= 0 && px < static_cast<long>(overlay.pictureWidth) &&
+                                py < static_cast<long>(overlay.pictureHeight);
             if (inside) {
-                const std::uint32_t expected = SampleHost::hostPicturePixel(static_cast<std::uint32_t>(px),
-                    static_cast<std::uint32_t>(py), overlay.pictureWidth, overlay.pictureHeight, overlay.frameBuffer);
+                const std::uint32_t expected =
+                    SampleHost::hostPicturePixel(static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py),
+                                                 overlay.pictureWidth, overlay.pictureHeight, overlay.frameBuffer);
                 mismatches.check(x, y, frame.at(x, y), expected & 0xFFFFFF, 0, "picture");
             } else {
                 mismatches.check(x, y, frame.at(x, y), dimmed, dimmingTolerance, "dimmed");

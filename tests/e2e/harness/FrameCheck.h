@@ -14,9 +14,9 @@ struct ShownOverlay {
     std::uint32_t clearColour = 0; // 0xRRGGBB
     int left = 0;                  // the placement's top left corner in the client area
     int top = 0;
-    unsigned pictureWidth = 0;     // the sample host's picture (tools/sample_host/HostPicture.h)
+    unsigned pictureWidth = 0; // the sample host's picture (tools/sample_host/HostPicture.h)
     unsigned pictureHeight = 0;
-    unsigned frameBuffer = 0;      // which of the host's frame buffers is shown
+    unsigned frameBuffer = 0; // which of the host's frame buffers is shown
 };
 
 // Channels of the dimmed frame may differ from the exact 40 % by this much (rounding of the

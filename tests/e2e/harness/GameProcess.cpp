@@ -8,10 +8,14 @@
 namespace EndToEnd {
 
 GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>& options, const std::string& name)
-    : folder_(folder), name_(name), record_(folder.file(name + ".txt")), commandsPath_(folder.file(name + "-commands.in"))
+    : folder_(folder), name_(name), record_(folder.file(name + ".txt")),
+      commandsPath_(folder.file(name + "-commands.in"))
 {
     std::ofstream(commandsPath_, std::ios::binary | std::ios::trunc);
-    std::vector<std::string> arguments{"--record", record_.path(), "--commands", commandsPath_, "--load", hudlinkDllPath()};
+    // The timer gives the window thread the flow of messages that a game's window has: the
+    // library hooks the window when its thread next takes a message from its queue.
+    std::vector<std::string> arguments{"--record", record_.path(),   "--commands", commandsPath_,
+                                       "--load",   hudlinkDllPath(), "--timer",    "20"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     process_ = std::make_unique<ChildProcess>(sampleGamePath(), arguments);
 }
@@ -25,7 +29,7 @@ void GameProcess::command(const std::string& line)
 }
 
 RecordLine GameProcess::waitForEvent(const std::string& event, std::size_t from,
-    const std::function<bool(const RecordLine&)>& matches, Limit limit) const
+                                     const std::function<bool(const RecordLine&)>& matches, Limit limit) const
 {
     const auto index = record_.waitFor(
         [&](const std::string& text) {
@@ -51,8 +55,20 @@ std::vector<RecordLine> GameProcess::events(const std::string& event) const
 RecordLine GameProcess::call(const std::string& exportName, const std::string& argument)
 {
     const std::size_t from = lineCount();
-    command("call " + exportName + (argument.empty() ? "" : ":" + argument));
-    return waitForEvent("call", from, [&](const RecordLine& line) { return line["export"] == exportName; });
+    const std::string text = "call " + exportName + (argument.empty() ? "" : ":" + argument);
+    command(text);
+    // The game echoes the command, then calls: the first call line after the echo is this one,
+    // whatever calls of its own schedule the game made before.
+    const auto echo = record_.waitFor(
+        [&](const std::string& line) {
+            const RecordLine parsed = parseRecordLine(line);
+            return parsed.event == "command" && parsed["argument"] == text;
+        },
+        from, defaultLimit, [this] { return process_->running(); });
+    if (!echo) {
+        return {};
+    }
+    return waitForEvent("call", *echo, [&](const RecordLine& line) { return line["export"] == exportName; });
 }
 
 unsigned GameProcess::frameNow()

@@ -37,7 +37,8 @@ public:
     // The first line of `event` at index `from` or later that `matches` (any, when empty);
     // an empty line when none came within `limit` or the game ended without it.
     RecordLine waitForEvent(const std::string& event, std::size_t from = 0,
-        const std::function<bool(const RecordLine&)>& matches = {}, Limit limit = defaultLimit) const;
+                            const std::function<bool(const RecordLine&)>& matches = {},
+                            Limit limit = defaultLimit) const;
     // Every line of `event` so far.
     std::vector<RecordLine> events(const std::string& event) const;
     std::size_t lineCount() const { return record_.lines().size(); }

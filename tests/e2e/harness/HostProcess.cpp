@@ -9,7 +9,7 @@
 namespace EndToEnd {
 
 HostProcess::HostProcess(const RunFolder& folder, const std::string& pipeName, const std::vector<std::string>& options,
-    const std::string& name)
+                         const std::string& name)
     : record_(folder.file(name + ".txt"))
 {
     ::DeleteFileA(record_.path().c_str());
@@ -24,7 +24,7 @@ HostProcess::HostProcess(const RunFolder& folder, const std::string& pipeName, c
 std::optional<std::size_t> HostProcess::waitForLine(const std::string& prefix, std::size_t from, Limit limit) const
 {
     return record_.waitFor([&](const std::string& line) { return startsWith(line, prefix); }, from, limit,
-        [this] { return process_->running(); });
+                           [this] { return process_->running(); });
 }
 
 std::string HostProcess::waitForText(const std::string& prefix, std::size_t from, Limit limit) const

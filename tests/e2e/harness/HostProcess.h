@@ -22,7 +22,7 @@ public:
     // Starts the host on "\\.\pipe\" + pipeName with its record "NAME.txt" in the folder and
     // waits until it listens; throws std::runtime_error when it does not.
     HostProcess(const RunFolder& folder, const std::string& pipeName, const std::vector<std::string>& options,
-        const std::string& name = "host");
+                const std::string& name = "host");
 
     const RecordFile& record() const { return record_; }
     bool running() const { return process_->running(); }
@@ -31,7 +31,8 @@ public:
 
     // The index of the first line at `from` or later that begins with `prefix`; nothing when
     // none came within `limit` (or the host ended without it).
-    std::optional<std::size_t> waitForLine(const std::string& prefix, std::size_t from = 0, Limit limit = defaultLimit) const;
+    std::optional<std::size_t> waitForLine(const std::string& prefix, std::size_t from = 0,
+                                           Limit limit = defaultLimit) const;
     // The text of that line; empty when none came.
     std::string waitForText(const std::string& prefix, std::size_t from = 0, Limit limit = defaultLimit) const;
     // The lines so far that begin with `prefix`.

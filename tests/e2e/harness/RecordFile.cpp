@@ -38,7 +38,8 @@ RecordLine parseRecordLine(const std::string& text)
             break;
         }
         position = text.find(' ', start);
-        const std::string field = text.substr(start, position == std::string::npos ? std::string::npos : position - start);
+        const std::string field =
+            text.substr(start, position == std::string::npos ? std::string::npos : position - start);
         const std::size_t equals = field.find('=');
         if (equals != std::string::npos) {
             line.fields[field.substr(0, equals)] = field.substr(equals + 1);
@@ -66,9 +67,7 @@ bool startsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-RecordFile::RecordFile(std::string path) : path_(std::move(path))
-{
-}
+RecordFile::RecordFile(std::string path) : path_(std::move(path)) {}
 
 std::vector<std::string> RecordFile::lines() const
 {
@@ -85,8 +84,9 @@ std::vector<std::string> RecordFile::lines() const
     return lines;
 }
 
-std::optional<std::size_t> RecordFile::waitFor(const std::function<bool(const std::string&)>& matches,
-    std::size_t from, std::chrono::milliseconds limit, const std::function<bool()>& writerRunning) const
+std::optional<std::size_t> RecordFile::waitFor(const std::function<bool(const std::string&)>& matches, std::size_t from,
+                                               std::chrono::milliseconds limit,
+                                               const std::function<bool()>& writerRunning) const
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {

@@ -43,7 +43,8 @@ public:
     // Waits until a line at index `from` or later matches; returns its index. Gives up after
     // `limit`, or once `writerRunning` says the writer has ended and its last lines were read.
     std::optional<std::size_t> waitFor(const std::function<bool(const std::string&)>& matches, std::size_t from,
-        std::chrono::milliseconds limit, const std::function<bool()>& writerRunning) const;
+                                       std::chrono::milliseconds limit,
+                                       const std::function<bool()>& writerRunning) const;
     // The last `count` lines, one a line, for a failure message.
     std::string tail(std::size_t count) const;
 

@@ -37,7 +37,8 @@ GameProcess& Run::startGame(Api api, const std::vector<std::string>& options)
 
 HostProcess& Run::startHost(const std::vector<std::string>& options)
 {
-    hosts_.push_back(std::make_unique<HostProcess>(folder_, pipeName_, options, "host" + std::to_string(hosts_.size() + 1)));
+    hosts_.push_back(
+        std::make_unique<HostProcess>(folder_, pipeName_, options, "host" + std::to_string(hosts_.size() + 1)));
     return *hosts_.back();
 }
 

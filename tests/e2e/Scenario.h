@@ -1,0 +1,32 @@
+#pragma once
+// The base of every end-to-end case: one run of its own per case (the case may run beside
+// others under ctest -j), the tails of every record and of the library's log printed when the
+// case failed, and the steps that most scenarios share.
+
+#include "tests/e2e/harness/Run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace EndToEnd {
+
+class Scenario : public testing::TestWithParam<Api> {
+protected:
+    Scenario();
+    void TearDown() override;
+
+    Api api() const { return GetParam(); }
+    // Calls the export in the game and expects its result.
+    void expectCall(const std::string& exportName, const std::string& argument, long long expected);
+    // Waits until the game's getOverlayClientState gives 0: the window is hooked and the client
+    // runs. Gives the last result (7 while the window is not hooked yet).
+    long long waitForClient();
+
+    EndToEnd::Run run_; // qualified: testing::Test has a Run of its own
+};
+
+// The name of a parameterised case's API, for INSTANTIATE_TEST_SUITE_P.
+std::string apiCaseName(const testing::TestParamInfo<Api>& info);
+
+} // namespace EndToEnd
