@@ -4,7 +4,11 @@
 //  1. a hooked Present while the overlay is hidden, against the plain Present (Direct3D 11 and
 //     Direct3D 9; goal at most 1.01);
 //  2. a whole frame with the overlay shown and the host's picture unchanged, against the plain
-//     frame (reported; on Wine's CPU rasteriser the two full-surface draws dominate).
+//     frame (reported; on Wine's CPU rasteriser the two full-surface draws dominate);
+//  3. a key press from the game window's message queue to the host's handler, against a raw
+//     pipe write of the same bytes from the game's process to the host's (goal at most 1.3): the
+//     game records the performance counter before it posts the key or writes the bytes, the host
+//     when its handler or its raw pipe got them; the counter is the machine's, the same in both.
 // Each game reports the time it spent every 100 frames; a round's ratio is that of the medians of
 // those reports over a few seconds of each game, and a figure is the median of the rounds' ratios.
 //
@@ -13,11 +17,18 @@
 // It clicks into the game window to start the library's client, so run it where no one else
 // uses the display.
 
+#include "overlay_common/ipc/stub/OverlayHost.h"
 #include "tests/e2e/harness/Desktop.h"
 #include "tests/e2e/harness/Run.h"
 
+#include <thrift/protocol/TCompactProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <windows.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -72,6 +83,7 @@ FrameTimes measure(const EndToEnd::GameProcess& game, unsigned seconds)
     return framesSince(game, from);
 }
 
+// A failed step keeps the run's folder for a look.
 void require(bool condition, const std::string& what, EndToEnd::Run& run)
 {
     if (!condition) {
@@ -83,9 +95,71 @@ const std::vector<std::string> scene{"--size", "640x400", "--report-every", std:
 
 struct Round {
     FrameTimes plain;
-    FrameTimes hidden; // the library started and registered, the overlay hidden
-    FrameTimes shown;  // the overlay shown, the host's picture unchanged
+    FrameTimes hidden;      // the library started and registered, the overlay hidden
+    FrameTimes shown;       // the overlay shown, the host's picture unchanged
+    double keyLatency = 0;  // microseconds, median: a posted key to the host's onKeyEvent
+    double pipeLatency = 0; // microseconds, median: the same bytes written to the raw pipe and read
 };
+
+constexpr unsigned latencySamples = 100;
+// F5: a key press that makes no character message, so one press is one event for the host.
+constexpr unsigned probeKey = VK_F5;
+
+// The bytes the library writes for the probe key's onKeyEvent, as hexadecimal digits.
+std::string keyEventHex()
+{
+    Overlay::Ipc::Stub::KeyEvent key;
+    key.__set_type(Overlay::Ipc::Stub::KeyEventType::KEYEVENT_RAWKEYDOWN);
+    key.__set_modifiers(0);
+    key.__set_windowsKeyCode(static_cast<std::int32_t>(probeKey));
+    key.__set_nativeKeyCode(static_cast<std::int32_t>(1 | ::MapVirtualKeyW(probeKey, MAPVK_VK_TO_VSC) << 16));
+    key.__set_isSystemKey(false);
+    key.__set_character(0);
+    key.__set_unmodifiedCharacter(0);
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    Overlay::Ipc::Stub::OverlayHostClient client(std::make_shared<apache::thrift::protocol::TCompactProtocol>(buffer));
+    client.send_onKeyEvent(key);
+    std::string hex;
+    char digits[3];
+    for (const unsigned char byte : buffer->getBufferAsString()) {
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        hex += digits;
+    }
+    return hex;
+}
+
+// The number after the last " qpc=" of a line; -1 without one.
+long long counterOf(const std::string& line)
+{
+    const auto at = line.rfind(" qpc=");
+    return at == std::string::npos ? -1 : std::stoll(line.substr(at + 5));
+}
+
+// The median time, in microseconds, from each of `samples` commands of the game (which records
+// `gameEvent` with its counter) to the host's line that begins with `hostPrefix`.
+double latency(EndToEnd::Run& run, EndToEnd::GameProcess& game, const std::string& command,
+               const std::string& gameEvent, const std::string& hostPrefix)
+{
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    std::vector<double> samples;
+    for (unsigned i = 0; i < latencySamples; ++i) {
+        const std::size_t gameFrom = game.lineCount();
+        const std::size_t hostFrom = run.host().lineCount();
+        game.command(command);
+        const auto sent = game.waitForEvent(gameEvent, gameFrom);
+        const auto arrived = run.host().waitForText(hostPrefix, hostFrom);
+        require(sent && !arrived.empty(), "no " + hostPrefix + "came after " + command, run);
+        const long long ticks = counterOf(arrived) - sent.number("qpc");
+        samples.push_back(static_cast<double>(ticks) * 1e6 / static_cast<double>(frequency.QuadPart));
+    }
+    return median(samples);
+}
+
+std::string rawPipeName(EndToEnd::Run& run)
+{
+    return run.pipeName() + "_raw";
+}
 
 // The game's options for the API and the scene, and `more`.
 std::vector<std::string> gameOptions(EndToEnd::Api api, const std::vector<std::string>& more)
@@ -133,6 +207,11 @@ void measureHooked(EndToEnd::Run& run, EndToEnd::Api api, unsigned seconds, unsi
     require(static_cast<bool>(run.host().waitForLine("onOverlayShown", from)), "the overlay was not shown", run);
     require(game.waitFrames(reportEvery), "the hooked game stopped presenting", run);
     round.shown = measure(game, seconds);
+
+    // While the overlay is shown the library sends the game's keys to the host.
+    round.keyLatency = latency(run, game, "post-key " + std::to_string(probeKey), "posted-key", "onKeyEvent ");
+    round.pipeLatency =
+        latency(run, game, "pipe-write " + rawPipeName(run) + " " + keyEventHex(), "pipe-written", "raw-read ");
     game.command("quit");
     game.waitForExit();
 }
@@ -158,7 +237,8 @@ void benchmarkApi(EndToEnd::Api api, unsigned seconds, unsigned rounds)
     EndToEnd::Run run(std::string("benchmark_") + EndToEnd::apiName(api));
     // After each registration: hidden until the game asks to show (showTestOverlay), then shown
     // while the host stays connected, until the game ends.
-    run.startHost({"--picture", "400x240", "--placement", "32,32,432,272", "--script",
+    run.startHost({"--picture", "400x240", "--placement", "32,32,432,272", "--clock", "1", "--raw-pipe",
+                   rawPipeName(run), "--script",
                    "window; await requestShowOverlay 600000; showOverlay; await onClientStopped 600000"});
     std::vector<Round> measured(rounds);
     for (unsigned i = 0; i < rounds; ++i) {
@@ -172,17 +252,22 @@ void benchmarkApi(EndToEnd::Api api, unsigned seconds, unsigned rounds)
     }
     const auto last = measured.back();
     const char* name = api == EndToEnd::Api::D3D9 ? "Direct3D 9" : "Direct3D 11";
+    const std::string hidden = ratioText(
+        measured, [](const Round& r) { return r.hidden.present / r.plain.present; }, "%.3f");
+    const std::string shown = ratioText(
+        measured, [](const Round& r) { return r.shown.frame / r.plain.frame; }, "%.2f");
+    const std::string key = ratioText(
+        measured, [](const Round& r) { return r.keyLatency / r.pipeLatency; }, "%.2f");
     std::printf("%s, sample game 640x400, with hudlink.dll registered against without it (%u rounds, last shown):\n",
                 name, rounds);
     std::printf("  Present, overlay hidden   %8.1f us against %8.1f us  %s (goal <= 1.01)\n", last.hidden.present,
-                last.plain.present,
-                ratioText(
-                    measured, [](const Round& r) { return r.hidden.present / r.plain.present; }, "%.3f")
-                    .c_str());
+                last.plain.present, hidden.c_str());
     std::printf("  frame, overlay shown      %8.1f us against %8.1f us  %s\n", last.shown.frame, last.plain.frame,
-                ratioText(
-                    measured, [](const Round& r) { return r.shown.frame / r.plain.frame; }, "%.2f")
-                    .c_str());
+                shown.c_str());
+    std::printf("  key to the host's handler %8.1f us against %8.1f us  %s (goal <= 1.3)\n", last.keyLatency,
+                last.pipeLatency, key.c_str());
+    std::printf("    (against a raw pipe write of the same %zu bytes from the game's process to the host's)\n",
+                keyEventHex().size() / 2);
 }
 
 } // namespace

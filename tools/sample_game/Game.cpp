@@ -40,7 +40,7 @@ std::string windowText(const char* event, const GameWindow& window)
 } // namespace
 
 Game::Game(const GameOptions& options, GameRecord& record)
-    : m_options(options), m_record(record), m_exports(options.libraryPath, record)
+    : m_options(options), m_record(record), m_exports(options.libraryPath, record), m_latency(record)
 {
     if (!options.commandsPath.empty()) {
         m_commands = std::make_unique<CommandFile>(options.commandsPath);
@@ -255,6 +255,8 @@ void Game::runCommands(unsigned frame)
 //   resize WxH               as --resize-at, before the next frame
 //   destroy-window           destroys the first window on its thread; the render loop ends
 //   mark TEXT                "mark frame=N argument=TEXT": where the game is
+//   post-key VK              posts WM_KEYDOWN of VK to the first window (LatencyProbe.h)
+//   pipe-write NAME HEX      writes the bytes to the pipe NAME (LatencyProbe.h)
 //   quit                     ends the render loop before the next frame
 void Game::runCommand(unsigned frame, const std::string& command)
 {
@@ -286,6 +288,14 @@ void Game::runCommand(unsigned frame, const std::string& command)
         m_windows[0]->destroy();
     } else if (name == "mark") {
         m_record.write("mark frame=" + std::to_string(frame) + " argument=" + rest);
+    } else if (name == "post-key") {
+        m_latency.postKey(m_windows[0]->handle(), static_cast<unsigned>(std::stoul(rest)));
+    } else if (name == "pipe-write") {
+        std::istringstream arguments(rest);
+        std::string pipe;
+        std::string bytes;
+        arguments >> pipe >> bytes;
+        m_latency.writePipe(pipe, bytes);
     } else if (name == "quit") {
         m_quitCommanded = true;
     } else {

@@ -9,6 +9,7 @@
 #include "tools/sample_game/GameOptions.h"
 #include "tools/sample_game/GameRecord.h"
 #include "tools/sample_game/GameWindow.h"
+#include "tools/sample_game/LatencyProbe.h"
 #include "tools/sample_game/Presenter.h"
 
 #include <array>
@@ -48,6 +49,7 @@ private:
     const GameOptions& m_options;
     GameRecord& m_record;
     ExportCaller m_exports;
+    LatencyProbe m_latency;
     std::unique_ptr<GameWindow> m_windows[2];
     std::unique_ptr<Presenter> m_presenter;
     std::unique_ptr<CommandFile> m_commands;

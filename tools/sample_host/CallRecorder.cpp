@@ -1,11 +1,13 @@
 #include "tools/sample_host/CallRecorder.h"
 
+#include <windows.h>
+
 #include <stdexcept>
 
 namespace SampleHost {
 
-CallRecorder::CallRecorder(const std::string& path)
-    : m_file(path.empty() ? stdout : std::fopen(path.c_str(), "ab"))
+CallRecorder::CallRecorder(const std::string& path, bool clock)
+    : m_file(path.empty() ? stdout : std::fopen(path.c_str(), "ab")), m_clock(clock)
 {
     if (m_file == nullptr) {
         throw std::runtime_error("cannot open the record file " + path);
@@ -19,8 +21,14 @@ CallRecorder::~CallRecorder()
     }
 }
 
-std::size_t CallRecorder::record(const std::string& line)
+std::size_t CallRecorder::record(const std::string& text)
 {
+    std::string line = text;
+    if (m_clock) {
+        LARGE_INTEGER counter;
+        ::QueryPerformanceCounter(&counter);
+        line += " qpc=" + std::to_string(counter.QuadPart);
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     std::fputs(line.c_str(), m_file);
     std::fputc('\n', m_file);

@@ -1,6 +1,8 @@
 #pragma once
 // Appends one line per event to the record file (or standard output), flushed at once, so that
 // a test can read it while the host runs. Keeps the lines too, so a script can wait for one.
+// With the clock on, each line ends in " qpc=T": the performance counter when it was recorded,
+// which every process of the machine shares (for latency benchmarks).
 
 #include <chrono>
 #include <condition_variable>
@@ -13,7 +15,7 @@ namespace SampleHost {
 
 class CallRecorder {
 public:
-    explicit CallRecorder(const std::string& path);
+    explicit CallRecorder(const std::string& path, bool clock = false);
     CallRecorder(const CallRecorder&) = delete;
     CallRecorder& operator=(const CallRecorder&) = delete;
     ~CallRecorder();
@@ -30,6 +32,7 @@ private:
     std::condition_variable m_recorded;
     std::vector<std::string> m_lines;
     std::FILE* m_file;
+    bool m_clock;
 };
 
 } // namespace SampleHost

@@ -144,6 +144,10 @@ HostScript parseHostScript(int argc, char** argv)
             placementGiven = true;
         } else if (option == "--broken-window") {
             script.brokenWindow = value != "0";
+        } else if (option == "--clock") {
+            script.clock = value != "0";
+        } else if (option == "--raw-pipe") {
+            script.rawPipeName = value;
         } else if (option == "--script") {
             for (const auto& step : splitList(value, ';')) {
                 script.steps.push_back(parseStep(step));

@@ -43,6 +43,8 @@ struct HostScript {
     std::uint32_t frames = 1;        // --frames N: frame buffers, each with its own border colour
     Overlay::Ipc::WindowPlacement placement{}; // --placement L,T,R,B (default: the picture at 32,32)
     bool brokenWindow = false;       // --broken-window 1: a wrong magic number, so the library refuses the window block
+    bool clock = false;              // --clock 1: each record line ends in " qpc=T" (CallRecorder.h)
+    std::string rawPipeName;         // --raw-pipe NAME: records what arrives on "\\.\pipe\NAME" (RawPipeReader.h)
     std::vector<ScriptStep> steps;   // --script "step; step" and --call-client method,method
 };
 

@@ -8,7 +8,7 @@
 //     [--picture WxH [--frames N] [--placement L,T,R,B] [--broken-window 1]]
 //     [--script "STEP; STEP; ..."] [--call-client METHOD,METHOD]
 //     [--register-result 0|1] [--host-id N] [--host-version TEXT]
-//     [--reply-delay MS] [--delayed-replies N] [--drop-after N]
+//     [--reply-delay MS] [--delayed-replies N] [--drop-after N] [--clock 1] [--raw-pipe NAME]
 //
 // Steps, run in order after each accepted registration, on a thread of their own:
 //   window          name the host's window in the overlay block (ClientInfo.shmemName)
@@ -37,6 +37,7 @@
 #include "tools/sample_host/CountingProcessor.h"
 #include "tools/sample_host/HostScript.h"
 #include "tools/sample_host/HostWindow.h"
+#include "tools/sample_host/RawPipeReader.h"
 #include "tools/sample_host/SampleHostHandler.h"
 #include "tools/sample_host/ScriptRunner.h"
 
@@ -135,7 +136,11 @@ int main(int argc, char** argv)
 {
     try {
         const SampleHost::HostScript script = SampleHost::parseHostScript(argc, argv);
-        SampleHost::CallRecorder recorder(script.recordPath);
+        SampleHost::CallRecorder recorder(script.recordPath, script.clock);
+        std::unique_ptr<SampleHost::RawPipeReader> rawPipe;
+        if (!script.rawPipeName.empty()) {
+            rawPipe = std::make_unique<SampleHost::RawPipeReader>(script.rawPipeName, recorder);
+        }
         std::unique_ptr<SampleHost::HostWindow> window;
         if (script.pictureWidth != 0) {
             window = std::make_unique<SampleHost::HostWindow>(script.pictureWidth, script.pictureHeight,
