@@ -12,7 +12,8 @@
 // Each game reports the time it spent every 100 frames; a round's ratio is that of the medians of
 // those reports over a few seconds of each game, and a figure is the median of the rounds' ratios.
 //
-//   e2e_benchmark [--seconds N] [--rounds N]   (2 s per measuring window, 5 rounds unless given)
+//   e2e_benchmark [--api d3d9|d3d11] [--seconds N] [--rounds N]
+//     (both APIs, 2 s per measuring window, 5 rounds unless given)
 //
 // It clicks into the game window to start the library's client, so run it where no one else
 // uses the display.
@@ -93,12 +94,17 @@ void require(bool condition, const std::string& what, EndToEnd::Run& run)
 
 const std::vector<std::string> scene{"--size", "640x400", "--report-every", std::to_string(reportEvery)};
 
+struct Latency {
+    double total = 0; // microseconds, median: the game's command to the host's line
+};
+
 struct Round {
     FrameTimes plain;
-    FrameTimes hidden;      // the library started and registered, the overlay hidden
-    FrameTimes shown;       // the overlay shown, the host's picture unchanged
-    double keyLatency = 0;  // microseconds, median: a posted key to the host's onKeyEvent
-    double pipeLatency = 0; // microseconds, median: the same bytes written to the raw pipe and read
+    FrameTimes hidden; // the library started and registered, the overlay hidden
+    FrameTimes shown;  // the overlay shown, the host's picture unchanged
+    Latency key;       // a posted key to the host's onKeyEvent
+    Latency pipe;      // the same bytes written to the raw pipe, to the host's read
+    Latency keyFloor;  // without the library: a posted key served by the game, then the raw write
 };
 
 constexpr unsigned latencySamples = 100;
@@ -137,8 +143,11 @@ long long counterOf(const std::string& line)
 
 // The median time, in microseconds, from each of `samples` commands of the game (which records
 // `gameEvent` with its counter) to the host's line that begins with `hostPrefix`.
-double latency(EndToEnd::Run& run, EndToEnd::GameProcess& game, const std::string& command,
-               const std::string& gameEvent, const std::string& hostPrefix)
+
+// The median over `latencySamples` commands of the game, each of which it records as `gameEvent`
+// with its counter, up to the host's line that begins with `hostPrefix`.
+Latency latency(EndToEnd::Run& run, EndToEnd::GameProcess& game, const std::string& command,
+                const std::string& gameEvent, const std::string& hostPrefix)
 {
     LARGE_INTEGER frequency;
     ::QueryPerformanceFrequency(&frequency);
@@ -153,7 +162,7 @@ double latency(EndToEnd::Run& run, EndToEnd::GameProcess& game, const std::strin
         const long long ticks = counterOf(arrived) - sent.number("qpc");
         samples.push_back(static_cast<double>(ticks) * 1e6 / static_cast<double>(frequency.QuadPart));
     }
-    return median(samples);
+    return {median(samples)};
 }
 
 std::string rawPipeName(EndToEnd::Run& run)
@@ -170,11 +179,14 @@ std::vector<std::string> gameOptions(EndToEnd::Api api, const std::vector<std::s
     return options;
 }
 
-FrameTimes measurePlain(EndToEnd::Run& run, EndToEnd::Api api, unsigned seconds, unsigned round)
+FrameTimes measurePlain(EndToEnd::Run& run, EndToEnd::Api api, unsigned seconds, unsigned index, Round& round)
 {
-    EndToEnd::GameProcess plain(run.folder(), gameOptions(api, {}), "plain-game-" + std::to_string(round));
+    EndToEnd::GameProcess plain(run.folder(), gameOptions(api, {}), "plain-game-" + std::to_string(index));
     require(plain.waitFrames(2 * reportEvery), "the plain game did not present", run);
     const FrameTimes times = measure(plain, seconds);
+    round.keyFloor =
+        latency(run, plain, "post-key " + std::to_string(probeKey) + " " + rawPipeName(run) + " " + keyEventHex(),
+                "posted-key", "raw-read ");
     plain.command("quit");
     plain.waitForExit();
     return times;
@@ -209,8 +221,8 @@ void measureHooked(EndToEnd::Run& run, EndToEnd::Api api, unsigned seconds, unsi
     round.shown = measure(game, seconds);
 
     // While the overlay is shown the library sends the game's keys to the host.
-    round.keyLatency = latency(run, game, "post-key " + std::to_string(probeKey), "posted-key", "onKeyEvent ");
-    round.pipeLatency =
+    round.key = latency(run, game, "post-key " + std::to_string(probeKey), "posted-key", "onKeyEvent ");
+    round.pipe =
         latency(run, game, "pipe-write " + rawPipeName(run) + " " + keyEventHex(), "pipe-written", "raw-read ");
     game.command("quit");
     game.waitForExit();
@@ -243,11 +255,11 @@ void benchmarkApi(EndToEnd::Api api, unsigned seconds, unsigned rounds)
     std::vector<Round> measured(rounds);
     for (unsigned i = 0; i < rounds; ++i) {
         if (i % 2 == 0) {
-            measured[i].plain = measurePlain(run, api, seconds, i);
+            measured[i].plain = measurePlain(run, api, seconds, i, measured[i]);
             measureHooked(run, api, seconds, i, measured[i]);
         } else {
             measureHooked(run, api, seconds, i, measured[i]);
-            measured[i].plain = measurePlain(run, api, seconds, i);
+            measured[i].plain = measurePlain(run, api, seconds, i, measured[i]);
         }
     }
     const auto last = measured.back();
@@ -257,15 +269,20 @@ void benchmarkApi(EndToEnd::Api api, unsigned seconds, unsigned rounds)
     const std::string shown = ratioText(
         measured, [](const Round& r) { return r.shown.frame / r.plain.frame; }, "%.2f");
     const std::string key = ratioText(
-        measured, [](const Round& r) { return r.keyLatency / r.pipeLatency; }, "%.2f");
+        measured, [](const Round& r) { return r.key.total / r.pipe.total; }, "%.2f");
     std::printf("%s, sample game 640x400, with hudlink.dll registered against without it (%u rounds, last shown):\n",
                 name, rounds);
     std::printf("  Present, overlay hidden   %8.1f us against %8.1f us  %s (goal <= 1.01)\n", last.hidden.present,
                 last.plain.present, hidden.c_str());
     std::printf("  frame, overlay shown      %8.1f us against %8.1f us  %s\n", last.shown.frame, last.plain.frame,
                 shown.c_str());
-    std::printf("  key to the host's handler %8.1f us against %8.1f us  %s (goal <= 1.3)\n", last.keyLatency,
-                last.pipeLatency, key.c_str());
+    std::printf("  key to the host's handler %8.1f us against %8.1f us  %s (goal <= 1.3)\n", last.key.total,
+                last.pipe.total, key.c_str());
+    const std::string floor = ratioText(
+        measured, [](const Round& r) { return r.key.total / r.keyFloor.total; }, "%.2f");
+    std::printf("    (the floor without the library, a posted key served by the game's own window procedure and\n"
+                "     then the same raw write: %.1f us; against it %s)\n",
+                last.keyFloor.total, floor.c_str());
     std::printf("    (against a raw pipe write of the same %zu bytes from the game's process to the host's)\n",
                 keyEventHex().size() / 2);
 }
@@ -276,20 +293,28 @@ int main(int argc, char** argv)
 {
     unsigned seconds = 2;
     unsigned rounds = 5;
+    std::vector<EndToEnd::Api> apis{EndToEnd::Api::D3D11, EndToEnd::Api::D3D9};
     bool usable = argc % 2 == 1;
     for (int i = 1; usable && i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        const unsigned value = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-        usable = value > 0 && (option == "--seconds" || option == "--rounds");
-        (option == "--seconds" ? seconds : rounds) = value;
+        const std::string value = argv[i + 1];
+        const unsigned number = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        if (option == "--api" && (value == "d3d9" || value == "d3d11")) {
+            apis = {value == "d3d9" ? EndToEnd::Api::D3D9 : EndToEnd::Api::D3D11};
+        } else if ((option == "--seconds" || option == "--rounds") && number > 0) {
+            (option == "--seconds" ? seconds : rounds) = number;
+        } else {
+            usable = false;
+        }
     }
     if (!usable) {
-        std::fprintf(stderr, "usage: e2e_benchmark [--seconds N] [--rounds N]\n");
+        std::fprintf(stderr, "usage: e2e_benchmark [--api d3d9|d3d11] [--seconds N] [--rounds N]\n");
         return 2;
     }
     try {
-        benchmarkApi(EndToEnd::Api::D3D11, seconds, rounds);
-        benchmarkApi(EndToEnd::Api::D3D9, seconds, rounds);
+        for (const auto api : apis) {
+            benchmarkApi(api, seconds, rounds);
+        }
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

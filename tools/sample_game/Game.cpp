@@ -122,6 +122,7 @@ void Game::renderFrames()
         if (!m_options.renderThread && !pumpMessages()) {
             break;
         }
+        m_latency.afterPump();
         if (m_quitCommanded) {
             m_record.write("quit frame=" + std::to_string(frame));
             break;
@@ -255,7 +256,8 @@ void Game::runCommands(unsigned frame)
 //   resize WxH               as --resize-at, before the next frame
 //   destroy-window           destroys the first window on its thread; the render loop ends
 //   mark TEXT                "mark frame=N argument=TEXT": where the game is
-//   post-key VK              posts WM_KEYDOWN of VK to the first window (LatencyProbe.h)
+//   post-key VK [NAME HEX]   posts WM_KEYDOWN of VK to the first window; with NAME and HEX,
+//                            writes the bytes to the pipe NAME once the loop served it (LatencyProbe.h)
 //   pipe-write NAME HEX      writes the bytes to the pipe NAME (LatencyProbe.h)
 //   quit                     ends the render loop before the next frame
 void Game::runCommand(unsigned frame, const std::string& command)
@@ -289,7 +291,18 @@ void Game::runCommand(unsigned frame, const std::string& command)
     } else if (name == "mark") {
         m_record.write("mark frame=" + std::to_string(frame) + " argument=" + rest);
     } else if (name == "post-key") {
-        m_latency.postKey(m_windows[0]->handle(), static_cast<unsigned>(std::stoul(rest)));
+        std::istringstream arguments(rest);
+        unsigned key = 0;
+        std::string pipe;
+        std::string bytes;
+        if (!(arguments >> key)) {
+            throw std::invalid_argument("post-key wants VK [NAME HEX]: " + command);
+        }
+        if (arguments >> pipe >> bytes) {
+            m_latency.postKeyThenWrite(m_windows[0]->handle(), key, pipe, bytes);
+        } else {
+            m_latency.postKey(m_windows[0]->handle(), key);
+        }
     } else if (name == "pipe-write") {
         std::istringstream arguments(rest);
         std::string pipe;

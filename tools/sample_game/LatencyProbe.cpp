@@ -42,6 +42,24 @@ void LatencyProbe::postKey(HWND window, unsigned virtualKey)
     record_.write("posted-key vk=" + std::to_string(virtualKey) + " qpc=" + before);
 }
 
+void LatencyProbe::postKeyThenWrite(HWND window, unsigned virtualKey, const std::string& name,
+                                    const std::string& hexBytes)
+{
+    parseHex(hexBytes);
+    postKey(window, virtualKey);
+    pendingPipe_ = name;
+    pendingBytes_ = hexBytes;
+}
+
+void LatencyProbe::afterPump()
+{
+    if (!pendingPipe_.empty()) {
+        const std::string name = pendingPipe_;
+        pendingPipe_.clear();
+        writePipe(name, pendingBytes_);
+    }
+}
+
 void LatencyProbe::writePipe(const std::string& name, const std::string& hexBytes)
 {
     const std::vector<char> bytes = parseHex(hexBytes);
