@@ -246,14 +246,14 @@ std::string ratioText(const std::vector<Round>& rounds, double (*ratio)(const Ro
 // of the machine falls on both alike.
 void benchmarkApi(EndToEnd::Api api, unsigned seconds, unsigned rounds)
 {
-    EndToEnd::Run run(std::string("benchmark_") + EndToEnd::apiName(api));
-    // After each registration: hidden until the game asks to show (showTestOverlay), then shown
-    // while the host stays connected, until the game ends.
-    run.startHost({"--picture", "400x240", "--placement", "32,32,432,272", "--clock", "1", "--raw-pipe",
-                   rawPipeName(run), "--script",
-                   "window; await requestShowOverlay 600000; showOverlay; await onClientStopped 600000"});
     std::vector<Round> measured(rounds);
     for (unsigned i = 0; i < rounds; ++i) {
+        // A host of its own each round: after each registration it hides the overlay until the game
+        // asks to show it (showTestOverlay), then shows it while it stays connected.
+        EndToEnd::Run run(std::string("benchmark_") + EndToEnd::apiName(api));
+        run.startHost({"--picture", "400x240", "--placement", "32,32,432,272", "--clock", "1", "--raw-pipe",
+                       rawPipeName(run), "--script",
+                       "window; await requestShowOverlay 600000; showOverlay; await onClientStopped 600000"});
         if (i % 2 == 0) {
             measured[i].plain = measurePlain(run, api, seconds, i, measured[i]);
             measureHooked(run, api, seconds, i, measured[i]);
