@@ -149,7 +149,7 @@ void D3D11Presenter::create()
     recordDevice(1, second);
 }
 
-std::int64_t D3D11Presenter::present(unsigned index)
+std::int64_t D3D11Presenter::present(unsigned, unsigned index)
 {
     Target& target = m_targets[index];
     const std::uint32_t colour = m_options.clearColour;
@@ -162,13 +162,11 @@ std::int64_t D3D11Presenter::present(unsigned index)
         m_record.check("IDXGISwapChain::Present(DXGI_PRESENT_TEST)",
             target.swapChain->Present(0, DXGI_PRESENT_TEST));
     }
-    LARGE_INTEGER before;
-    LARGE_INTEGER after;
-    ::QueryPerformanceCounter(&before);
+    const std::int64_t before = performanceCounter();
     const HRESULT result = target.swapChain->Present(m_options.syncInterval, 0);
-    ::QueryPerformanceCounter(&after);
+    const std::int64_t ticks = performanceCounter() - before;
     m_record.check("IDXGISwapChain::Present", result);
-    return after.QuadPart - before.QuadPart;
+    return ticks;
 }
 
 void D3D11Presenter::resize(unsigned frame, Size size)
@@ -205,7 +203,7 @@ void D3D11Presenter::resizeTarget(unsigned frame, Size size)
     const HRESULT result = m_targets[0].swapChain->ResizeTarget(&mode);
     m_record.write("resize-target frame=" + std::to_string(frame) + " width="
         + std::to_string(size.width) + " height=" + std::to_string(size.height) + " hr="
-        + hexText(result));
+        + hexText(result) + " thread=" + threadText());
     m_record.check("IDXGISwapChain::ResizeTarget", result);
 }
 

@@ -11,6 +11,7 @@ ExportCaller::ExportCaller(std::string libraryPath, GameRecord& record)
 
 bool ExportCaller::load()
 {
+    std::lock_guard<std::mutex> lock(m_loadMutex);
     if (m_library != nullptr) {
         return true;
     }

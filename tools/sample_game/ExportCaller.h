@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <string>
 
 namespace SampleGame {
@@ -25,7 +26,7 @@ public:
     ExportCaller& operator=(const ExportCaller&) = delete;
     ~ExportCaller() = default; // the library stays loaded: its hooks may outlive any call
 
-    // Writes "call when=W export=E result=N thread=T argument=A", or a failure.
+    // Writes "call when=W export=E result=N thread=T argument=A", or a failure. Any thread.
     void call(const ExportCall& call);
 
 private:
@@ -33,6 +34,7 @@ private:
 
     std::string m_libraryPath;
     GameRecord& m_record;
+    std::mutex m_loadMutex;
     HMODULE m_library = nullptr;
 };
 

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace SampleGame {
 
@@ -37,6 +39,11 @@ private:
     void afterFrame(unsigned frame);
     void callExports(bool beforeDevice, unsigned frame);
     bool windowClosed() const;
+    // Ends the frames at --seconds; keeps to --fps.
+    bool timeIsUp() const;
+    void waitForNextFrame(unsigned frame) const;
+    // Lets the window thread's posted work and the calls' threads finish before the release.
+    void finishOtherThreads();
 
     const GameOptions& m_options;
     GameRecord& m_record;
@@ -48,6 +55,8 @@ private:
     unsigned m_lastTarget = 0;
     std::int64_t m_presentTicks = 0;
     std::int64_t m_reportStart = 0;
+    std::int64_t m_firstFrameStart = 0;
+    std::vector<std::thread> m_callThreads;
 };
 
 } // namespace SampleGame

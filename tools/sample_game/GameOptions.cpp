@@ -131,7 +131,8 @@ void checkConsistency(const GameOptions& options)
         d3d9 ? std::vector<std::string>{"xrgb", "argb"} : std::vector<std::string>{"rgba", "bgra"});
     const bool d3d9Only = options.d3d9Ex || options.noDeviceWindow || options.defaultPoolResource;
     const bool d3d11Only = options.bgraSupport || options.createDeviceThenSwapChain
-        || options.testPresent || !options.targetResizes.empty();
+        || options.testPresent || !options.targetResizes.empty()
+        || options.resizeTargetOnWindowThread;
     if ((d3d9 && d3d11Only) || (!d3d9 && d3d9Only)) {
         throw std::invalid_argument("an option of the other API was given");
     }
@@ -158,6 +159,10 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.recordPath = arguments.value(option);
         } else if (option == "--frames") {
             options.frames = arguments.number(option);
+        } else if (option == "--seconds") {
+            options.seconds = arguments.number(option);
+        } else if (option == "--fps") {
+            options.framesPerSecond = arguments.number(option);
         } else if (option == "--size") {
             options.size = arguments.size(option);
         } else if (option == "--clear") {
@@ -170,6 +175,8 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.syncInterval = arguments.number(option);
         } else if (option == "--report-every") {
             options.reportEvery = arguments.number(option);
+        } else if (option == "--foreground") {
+            options.foreground = true;
         } else if (option == "--render-thread") {
             options.renderThread = true;
         } else if (option == "--swap-effect") {
@@ -200,6 +207,10 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.libraryPath = arguments.value(option);
         } else if (option == "--call") {
             options.calls.push_back(parseCall(arguments.value(option)));
+        } else if (option == "--calls-on-own-thread") {
+            options.callsOnOwnThread = true;
+        } else if (option == "--resize-target-on-window-thread") {
+            options.resizeTargetOnWindowThread = true;
         } else if (option == "--resize-at") {
             const unsigned frame = arguments.number(option);
             options.resizes.push_back({frame, arguments.size(option)});

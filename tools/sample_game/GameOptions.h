@@ -45,11 +45,14 @@ struct FrameReadback {
 struct GameOptions {
     Api api = Api::D3D11;
     std::string recordPath;           // empty: standard output
-    unsigned frames = 0;              // 0: until the window is closed
+    unsigned frames = 0;              // 0: until the window is closed (or --seconds)
+    unsigned seconds = 0;             // 0: no time limit
+    unsigned framesPerSecond = 0;     // 0: as fast as Present returns
     Size size{320, 240};
     std::uint32_t clearColour = 0xC08040; // 0xRRGGBB
     unsigned syncInterval = 0;
     unsigned reportEvery = 10;        // a "frames" line every N frames (0: never)
+    bool foreground = false;          // activate the window; otherwise it is shown inactive
     bool renderThread = false;        // render on a thread of its own, not the window thread
     std::string swapEffect;           // empty: the API's plain discard effect
     unsigned bufferCount = 0;         // 0: the effect's smallest count
@@ -65,9 +68,11 @@ struct GameOptions {
     unsigned switchEvery = 0;         // 0: both targets every frame; N: N frames each in turn
     std::string libraryPath;          // --load: the DLL whose exports --call names
     std::vector<ExportCall> calls;
+    bool callsOnOwnThread = false;    // each call on a new thread, as a launcher's thread would
     std::vector<FrameResize> resizes;
     std::vector<FrameFullscreen> fullscreenChanges;
     std::vector<FrameResize> targetResizes; // Direct3D 11 ResizeTarget
+    bool resizeTargetOnWindowThread = false;
     std::vector<FrameReadback> readbacks;
 };
 

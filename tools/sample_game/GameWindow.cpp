@@ -1,12 +1,14 @@
 #include "tools/sample_game/GameWindow.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace SampleGame {
 
 namespace {
 
 constexpr wchar_t className[] = L"hudlink sample game";
+constexpr UINT runTasksMessage = WM_APP + 1;
 
 void registerClassOnce(WNDPROC procedure)
 {
@@ -43,8 +45,9 @@ const char* inputName(UINT message)
 
 } // namespace
 
-GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y)
-    : m_record(record)
+GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y,
+    bool foreground)
+    : m_record(record), m_thread(::GetCurrentThreadId())
 {
     registerClassOnce(&windowProcedure);
     RECT frame{0, 0, static_cast<LONG>(size.width), static_cast<LONG>(size.height)};
@@ -55,7 +58,10 @@ GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int 
     if (m_window == nullptr) {
         throw std::runtime_error("cannot create the game's window");
     }
-    ::ShowWindow(m_window, SW_SHOWNORMAL);
+    ::ShowWindow(m_window, foreground ? SW_SHOWNORMAL : SW_SHOWNA);
+    if (foreground) {
+        ::SetForegroundWindow(m_window);
+    }
     ::UpdateWindow(m_window);
 }
 
@@ -74,6 +80,10 @@ LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM w
     if (self == nullptr || message == WM_NCDESTROY) {
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
+    if (message == runTasksMessage) {
+        self->runPostedTasks();
+        return 0;
+    }
     if (message == WM_CLOSE) {
         self->m_closeRequested = true;
         return 0;
@@ -84,12 +94,48 @@ LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM w
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+void GameWindow::post(std::function<void()> task)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_tasksMutex);
+        m_tasks.push_back(std::move(task));
+    }
+    if (!::PostMessageW(m_window, runTasksMessage, 0, 0)) {
+        m_record.check("PostMessageW", HRESULT_FROM_WIN32(::GetLastError()));
+    }
+}
+
+void GameWindow::runPostedTasks()
+{
+    std::unique_lock<std::mutex> lock(m_tasksMutex);
+    while (!m_tasks.empty()) {
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        ++m_tasksRunning;
+        lock.unlock();
+        task();
+        lock.lock();
+        --m_tasksRunning;
+    }
+    m_tasksDone.notify_all();
+}
+
+void GameWindow::runPostedTasksOrWait()
+{
+    if (::GetCurrentThreadId() == m_thread) {
+        runPostedTasks();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(m_tasksMutex);
+    m_tasksDone.wait(lock, [this] { return m_tasks.empty() && m_tasksRunning == 0; });
+}
+
 void GameWindow::recordInput(UINT message, WPARAM wParam, LPARAM lParam)
 {
     m_record.write(std::string("input message=") + inputName(message) + " wparam="
         + hexText(static_cast<std::uint32_t>(wParam)) + " lparam="
         + hexText(static_cast<std::uint32_t>(lParam)) + " window=" + handleText(m_window)
-        + " thread=" + threadText());
+        + " thread=" + threadText() + " qpc=" + std::to_string(performanceCounter()));
 }
 
 } // namespace SampleGame

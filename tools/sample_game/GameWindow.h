@@ -9,27 +9,42 @@
 #include <windows.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 
 namespace SampleGame {
 
 class GameWindow {
 public:
-    // Client area of `size` at (x, y) of the screen.
-    GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y);
+    // Client area of `size` at (x, y) of the screen; shown without taking the foreground from
+    // other programs on the display unless `foreground` is set.
+    GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y, bool foreground);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
     HWND handle() const { return m_window; }
     bool closeRequested() const { return m_closeRequested.load(); }
+    // Runs `task` on the window thread when it next serves its queue; the caller goes on.
+    void post(std::function<void()> task);
+    // Waits until every posted task has run (runs them itself on the window thread).
+    void runPostedTasksOrWait();
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void recordInput(UINT message, WPARAM wParam, LPARAM lParam);
+    void runPostedTasks();
 
     GameRecord& m_record;
     HWND m_window = nullptr;
     std::atomic<bool> m_closeRequested{false};
+    DWORD m_thread;
+    std::mutex m_tasksMutex;
+    std::condition_variable m_tasksDone;
+    std::deque<std::function<void()>> m_tasks;
+    unsigned m_tasksRunning = 0;
 };
 
 } // namespace SampleGame

@@ -16,9 +16,9 @@ public:
 
     // Throws GameCallFailed when a device or swap chain cannot be made.
     virtual void create() = 0;
-    // Clears the target to the clear colour and presents it; returns the performance-counter
-    // ticks spent inside the Present call itself.
-    virtual std::int64_t present(unsigned target) = 0;
+    // Clears the target to the clear colour and presents it as frame `frame`; returns the
+    // performance-counter ticks spent inside the Present call itself.
+    virtual std::int64_t present(unsigned frame, unsigned target) = 0;
     // ResizeBuffers (Direct3D 11) or Reset (Direct3D 9) of target 0 to `size`.
     virtual void resize(unsigned frame, Size size) = 0;
     // SetFullscreenState (Direct3D 11) or a Reset with Windowed FALSE/TRUE (Direct3D 9).

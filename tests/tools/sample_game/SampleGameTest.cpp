@@ -92,6 +92,24 @@ TEST_P(SampleGameTest, CallsTheLoadedDllsExportsAtTheirMomentsOnTheRenderThread)
     EXPECT_LT(at("call"), at("device"));
 }
 
+TEST_P(SampleGameTest, CallsOnThreadsOfTheirOwnWhenAskedTo)
+{
+    const GameRun game = run({"--frames", "3", "--render-thread", "--load", probeDllPath(),
+        "--call", "1:probeThread", "--calls-on-own-thread"});
+    EXPECT_CLEAN_EXIT(game);
+    const std::string callThread = game.single("call")["result"];
+    EXPECT_EQ(callThread, game.single("call")["thread"]) << game.text;
+    EXPECT_NE(callThread, game.single("render-thread")["thread"]) << game.text;
+    EXPECT_NE(callThread, game.single("window")["thread"]) << game.text;
+}
+
+TEST_P(SampleGameTest, EndsWhenItsTimeIsUp)
+{
+    const GameRun game = run({"--seconds", "1", "--fps", "20"});
+    EXPECT_CLEAN_EXIT(game);
+    EXPECT_FALSE(game.single("time-up")["frame"].empty()) << game.text;
+}
+
 TEST_P(SampleGameTest, AFailedCallGivesExitCodeOneAndNamesTheCallAndItsResult)
 {
     struct Case {
@@ -233,6 +251,16 @@ TEST(SampleGameD3D11, ResizesItsTarget)
     EXPECT_EQ(game.single("resize")["hr"], "0x00000000") << game.text;
 }
 
+TEST(SampleGameD3D11, ResizesItsTargetFromTheWindowThreadWhileTheRenderThreadDraws)
+{
+    const GameRun game = runSampleGame({"--api", "d3d11", "--frames", "5", "--render-thread",
+        "--resize-target-at", "2", "400x300", "--resize-target-on-window-thread"});
+    EXPECT_CLEAN_EXIT(game);
+    const RecordLine resize = game.single("resize-target");
+    EXPECT_EQ(resize["hr"], "0x00000000") << game.text;
+    EXPECT_EQ(resize["thread"], game.single("window")["thread"]) << game.text;
+}
+
 TEST(SampleGameOptions, RefusesAWrongCommandLineWithExitCodeTwo)
 {
     const Options cases[] = {
@@ -241,6 +269,7 @@ TEST(SampleGameOptions, RefusesAWrongCommandLineWithExitCodeTwo)
         {"--frames", "-1"},
         {"--api", "d3d11", "--format", "xrgb"},
         {"--api", "d3d9", "--bgra"},
+        {"--api", "d3d11", "--default-pool-resource"},
         {"--call", "1:probeEcho"},
         {"--load", "x.dll", "--call", "soon:probeEcho"},
         {"--resize-at", "3", "200"},
