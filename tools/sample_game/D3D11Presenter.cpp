@@ -25,13 +25,6 @@ bool isFlip(DXGI_SWAP_EFFECT effect)
     return effect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL || effect == DXGI_SWAP_EFFECT_FLIP_DISCARD;
 }
 
-// Releases the last reference of `object` and gives the count that Release returned.
-template <class T>
-ULONG releaseLast(Microsoft::WRL::ComPtr<T>& object)
-{
-    return object ? object.Detach()->Release() : 0;
-}
-
 } // namespace
 
 D3D11Presenter::D3D11Presenter(const GameOptions& options, GameRecord& record,
@@ -281,7 +274,12 @@ void D3D11Presenter::finalRelease()
         // A second swap chain of the first device shares that device: its copy goes quietly.
         const bool ownDevice = index == 0 || m_options.second == Second::Device;
         const ULONG swapChainCount = releaseLast(target.swapChain);
-        const ULONG deviceCount = ownDevice ? releaseLast(target.device) : (target.device.Reset(), 0);
+        ULONG deviceCount = 0;
+        if (ownDevice) {
+            deviceCount = releaseLast(target.device);
+        } else {
+            target.device.Reset();
+        }
         const std::string prefix = index == 0 ? " " : " second-";
         line += prefix + "swap-chain=" + std::to_string(swapChainCount);
         if (ownDevice) {

@@ -17,12 +17,6 @@ D3DSWAPEFFECT swapEffectOf(const std::string& name)
     return D3DSWAPEFFECT_DISCARD;
 }
 
-template <class T>
-ULONG releaseLast(Microsoft::WRL::ComPtr<T>& object)
-{
-    return object ? object.Detach()->Release() : 0;
-}
-
 } // namespace
 
 D3D9Presenter::D3D9Presenter(const GameOptions& options, GameRecord& record,

@@ -176,6 +176,16 @@ bool Game::windowClosed() const
 
 void Game::beforeFrame(unsigned frame)
 {
+    if (frame == m_options.destroyWindowAt) {
+        GameWindow& window = *m_windows[0];
+        window.post([this, &window, frame] {
+            window.destroy();
+            m_record.write("window-destroyed frame=" + std::to_string(frame) + " thread="
+                + threadText());
+        });
+        window.runPostedTasksOrWait();
+        m_windowDestroyed = true;
+    }
     for (const auto& change : m_options.fullscreenChanges) {
         if (change.frame == frame) {
             m_presenter->setFullscreen(frame, change.fullscreen);
@@ -201,6 +211,9 @@ void Game::beforeFrame(unsigned frame)
 
 void Game::presentFrame(unsigned frame)
 {
+    if (m_windowDestroyed) {
+        return;
+    }
     if (m_options.second == Second::None || m_options.switchEvery == 0) {
         m_presentTicks += m_presenter->present(frame, 0);
         if (m_options.second != Second::None) {
@@ -220,7 +233,7 @@ void Game::afterFrame(unsigned frame)
 {
     m_framesPresented = frame;
     for (const auto& readback : m_options.readbacks) {
-        if (readback.frame == frame) {
+        if (readback.frame == frame && !m_windowDestroyed) {
             m_presenter->readPixel(frame, readback.x, readback.y);
         }
     }

@@ -219,6 +219,8 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.targetResizes.push_back({frame, arguments.size(option)});
         } else if (option == "--fullscreen-at" || option == "--windowed-at") {
             options.fullscreenChanges.push_back({arguments.number(option), option == "--fullscreen-at"});
+        } else if (option == "--destroy-window-at") {
+            options.destroyWindowAt = arguments.number(option);
         } else if (option == "--readback-at") {
             const unsigned frame = arguments.number(option);
             const unsigned x = arguments.number(option);

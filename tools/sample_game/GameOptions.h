@@ -74,6 +74,8 @@ struct GameOptions {
     std::vector<FrameResize> targetResizes; // Direct3D 11 ResizeTarget
     bool resizeTargetOnWindowThread = false;
     std::vector<FrameReadback> readbacks;
+    unsigned destroyWindowAt = 0;     // 0: never; N: the window thread destroys the window before
+                                      // frame N, and the frames go on without presenting
 };
 
 // Raises std::invalid_argument on an unknown, incomplete or inconsistent option.

@@ -67,6 +67,15 @@ GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int 
 
 GameWindow::~GameWindow()
 {
+    destroy();
+}
+
+void GameWindow::destroy()
+{
+    if (m_destroyed) {
+        return;
+    }
+    m_destroyed = true;
     ::DestroyWindow(m_window);
 }
 

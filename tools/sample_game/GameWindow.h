@@ -27,6 +27,8 @@ public:
 
     HWND handle() const { return m_window; }
     bool closeRequested() const { return m_closeRequested.load(); }
+    // DestroyWindow, on the window thread.
+    void destroy();
     // Runs `task` on the window thread when it next serves its queue; the caller goes on.
     void post(std::function<void()> task);
     // Waits until every posted task has run (runs them itself on the window thread).
@@ -40,6 +42,7 @@ private:
     GameRecord& m_record;
     HWND m_window = nullptr;
     std::atomic<bool> m_closeRequested{false};
+    bool m_destroyed = false;
     DWORD m_thread;
     std::mutex m_tasksMutex;
     std::condition_variable m_tasksDone;

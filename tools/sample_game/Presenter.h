@@ -6,6 +6,9 @@
 
 #include "tools/sample_game/GameOptions.h"
 
+#include <windows.h>
+#include <wrl/client.h>
+
 #include <cstdint>
 
 namespace SampleGame {
@@ -31,5 +34,12 @@ public:
     // the swap chain and the device returned.
     virtual void finalRelease() = 0;
 };
+
+// Lets go of the game's reference and gives the count that its Release returned (0: the last).
+template <class T>
+ULONG releaseLast(Microsoft::WRL::ComPtr<T>& object)
+{
+    return object ? object.Detach()->Release() : 0;
+}
 
 } // namespace SampleGame

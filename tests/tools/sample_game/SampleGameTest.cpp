@@ -197,6 +197,18 @@ TEST_P(SampleGameTest, PresentsASecondSwapChainOrDeviceInTurn)
     }
 }
 
+TEST_P(SampleGameTest, DestroysItsWindowOnTheWindowThreadAndGoesOnWithoutPresenting)
+{
+    const GameRun game = run({"--frames", "5", "--render-thread", "--destroy-window-at", "3",
+        "--load", probeDllPath(), "--call", "4:probeEcho:4", "--final-release"});
+    EXPECT_CLEAN_EXIT(game);
+    const RecordLine destroyed = game.single("window-destroyed");
+    EXPECT_EQ(destroyed["frame"], "3") << game.text;
+    EXPECT_EQ(destroyed["thread"], game.single("window")["thread"]) << game.text;
+    EXPECT_EQ(game.single("call")["result"], "4") << game.text;
+    EXPECT_EQ(game.single("exit")["frames"], "5") << game.text;
+}
+
 TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
 {
     SampleGameProcess game({"--api", GetParam().api, "--render-thread"});
