@@ -127,9 +127,10 @@ void D3D11Presenter::create()
     createDeviceAndSwapChain(m_targets[0]);
     createView(m_targets[0]);
     recordDevice(0, m_targets[0]);
-    if (m_options.second == Second::None) {
-        return;
-    }
+}
+
+void D3D11Presenter::createSecond()
+{
     Target& second = m_targets[1];
     if (m_options.second == Second::SwapChain) {
         second.device = m_targets[0].device;

@@ -91,25 +91,39 @@ void D3D9Presenter::create()
             m_record.require("Direct3DCreate9", E_FAIL);
         }
     }
-    const unsigned devices = m_options.second == Second::Device ? 2 : 1;
-    for (unsigned index = 0; index < devices; ++index) {
-        m_parameters[index] = presentParameters(m_windows[index]);
-        m_devices[index] = createDevice(m_windows[index], m_parameters[index]);
-        recordDevice(index, m_devices[index].Get(), m_windows[index]);
-    }
+    m_parameters[0] = presentParameters(m_windows[0]);
+    m_devices[0] = createDevice(m_windows[0], m_parameters[0]);
+    recordDevice(0, m_devices[0].Get(), m_windows[0]);
     createDefaultPoolObjects();
+}
+
+void D3D9Presenter::createSecond()
+{
+    if (m_options.second == Second::Device) {
+        m_parameters[1] = presentParameters(m_windows[1]);
+        m_devices[1] = createDevice(m_windows[1], m_parameters[1]);
+        recordDevice(1, m_devices[1].Get(), m_windows[1]);
+        return;
+    }
+    m_secondSwapChainMade = true;
+    createSecondSwapChain();
+}
+
+void D3D9Presenter::createSecondSwapChain()
+{
+    D3DPRESENT_PARAMETERS parameters = presentParameters(m_windows[1]);
+    parameters.hDeviceWindow = m_windows[1];
+    m_record.require("IDirect3DDevice9::CreateAdditionalSwapChain",
+        m_devices[0]->CreateAdditionalSwapChain(&parameters, &m_secondSwapChain));
+    m_record.write("swap-chain target=1 api=d3d9 device=" + handleText(m_devices[0].Get())
+        + " swap-chain=" + handleText(m_secondSwapChain.Get()) + " window="
+        + handleText(m_windows[1]) + " thread=" + threadText());
 }
 
 void D3D9Presenter::createDefaultPoolObjects()
 {
-    if (m_options.second == Second::SwapChain) {
-        D3DPRESENT_PARAMETERS parameters = presentParameters(m_windows[1]);
-        parameters.hDeviceWindow = m_windows[1];
-        m_record.require("IDirect3DDevice9::CreateAdditionalSwapChain",
-            m_devices[0]->CreateAdditionalSwapChain(&parameters, &m_secondSwapChain));
-        m_record.write("swap-chain target=1 api=d3d9 device=" + handleText(m_devices[0].Get())
-            + " swap-chain=" + handleText(m_secondSwapChain.Get()) + " window="
-            + handleText(m_windows[1]) + " thread=" + threadText());
+    if (m_secondSwapChainMade) {
+        createSecondSwapChain();
     }
     if (m_options.defaultPoolResource) {
         m_record.require("IDirect3DDevice9::CreateTexture(D3DPOOL_DEFAULT)",

@@ -16,6 +16,7 @@ public:
     D3D9Presenter(const GameOptions& options, GameRecord& record, std::array<HWND, 2> windows);
 
     void create() override;
+    void createSecond() override;
     std::int64_t present(unsigned frame, unsigned target) override;
     void resize(unsigned frame, Size size) override;
     void setFullscreen(unsigned frame, bool fullscreen) override;
@@ -32,6 +33,7 @@ private:
     void recordDevice(unsigned index, IDirect3DDevice9* device, HWND window);
     // Everything of the default pool that a plain device's Reset refuses to outlive.
     void createDefaultPoolObjects();
+    void createSecondSwapChain();
     void releaseDefaultPoolObjects();
     void reset(unsigned frame, const D3DPRESENT_PARAMETERS& parameters);
     std::int64_t timedPresent(unsigned frame, unsigned deviceIndex, IDirect3DSwapChain9* swapChain,
@@ -49,6 +51,7 @@ private:
     std::array<bool, 2> m_lost{};
     std::array<D3DPRESENT_PARAMETERS, 2> m_parameters{}; // as created or last reset
     ComPtr<IDirect3DSwapChain9> m_secondSwapChain;     // --second swap-chain
+    bool m_secondSwapChainMade = false;                // made again after every Reset
     ComPtr<IDirect3DTexture9> m_defaultPoolTexture;    // --default-pool-resource
 };
 

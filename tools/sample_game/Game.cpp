@@ -104,6 +104,10 @@ void Game::renderFrames()
         m_presenter = std::make_unique<D3D11Presenter>(m_options, m_record, windows);
     }
     m_presenter->create();
+    if (m_options.second != Second::None && m_options.secondAt == 0) {
+        m_presenter->createSecond();
+        m_secondMade = true;
+    }
     callExports(false, 0);
     m_reportStart = performanceCounter();
     m_firstFrameStart = m_reportStart;
@@ -176,6 +180,10 @@ bool Game::windowClosed() const
 
 void Game::beforeFrame(unsigned frame)
 {
+    if (m_options.second != Second::None && frame == m_options.secondAt) {
+        m_presenter->createSecond();
+        m_secondMade = true;
+    }
     if (frame == m_options.destroyWindowAt) {
         GameWindow& window = *m_windows[0];
         window.post([this, &window, frame] {
@@ -214,9 +222,9 @@ void Game::presentFrame(unsigned frame)
     if (m_windowDestroyed) {
         return;
     }
-    if (m_options.second == Second::None || m_options.switchEvery == 0) {
+    if (!m_secondMade || m_options.switchEvery == 0) {
         m_presentTicks += m_presenter->present(frame, 0);
-        if (m_options.second != Second::None) {
+        if (m_secondMade) {
             m_presentTicks += m_presenter->present(frame, 1);
         }
         return;

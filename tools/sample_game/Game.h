@@ -52,6 +52,7 @@ private:
     std::unique_ptr<Presenter> m_presenter;
     std::atomic<bool> m_quit{false};
     bool m_windowDestroyed = false;
+    bool m_secondMade = false;
     unsigned m_framesPresented = 0;
     unsigned m_lastTarget = 0;
     std::int64_t m_presentTicks = 0;

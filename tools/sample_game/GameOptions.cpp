@@ -140,8 +140,8 @@ void checkConsistency(const GameOptions& options)
     if (needsLibrary != !options.libraryPath.empty()) {
         throw std::invalid_argument("--load and --call go together");
     }
-    if (options.switchEvery != 0 && options.second == Second::None) {
-        throw std::invalid_argument("--switch-every needs --second");
+    if ((options.switchEvery != 0 || options.secondAt != 0) && options.second == Second::None) {
+        throw std::invalid_argument("--switch-every and --second-at need --second");
     }
 }
 
@@ -201,6 +201,8 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.finalRelease = true;
         } else if (option == "--second") {
             options.second = parseSecond(arguments.value(option));
+        } else if (option == "--second-at") {
+            options.secondAt = arguments.number(option);
         } else if (option == "--switch-every") {
             options.switchEvery = arguments.number(option);
         } else if (option == "--load") {

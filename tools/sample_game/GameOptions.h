@@ -65,6 +65,7 @@ struct GameOptions {
     bool testPresent = false;         // Direct3D 11: a DXGI_PRESENT_TEST Present before each frame
     bool finalRelease = false;        // record the counts of the last Releases; non-zero fails
     Second second = Second::None;
+    unsigned secondAt = 0;            // 0: made with the first; N: made before frame N
     unsigned switchEvery = 0;         // 0: both targets every frame; N: N frames each in turn
     std::string libraryPath;          // --load: the DLL whose exports --call names
     std::vector<ExportCall> calls;

@@ -17,8 +17,10 @@ class Presenter {
 public:
     virtual ~Presenter() = default;
 
-    // Throws GameCallFailed when a device or swap chain cannot be made.
+    // Target 0; throws GameCallFailed when a device or swap chain cannot be made.
     virtual void create() = 0;
+    // Target 1 (--second), at start or at a later frame; throws as create.
+    virtual void createSecond() = 0;
     // Clears the target to the clear colour and presents it as frame `frame`; returns the
     // performance-counter ticks spent inside the Present call itself.
     virtual std::int64_t present(unsigned frame, unsigned target) = 0;

@@ -29,6 +29,7 @@
 //   --second swap-chain|device  a second swap chain of the device, or a second device, on a
 //                               second window; presented after the first every frame, or
 //   --switch-every N            N frames the first, N frames the second, in turn
+//   --second-at FRAME           the second is made before FRAME, not with the first
 //   --resize-at FRAME WxH       ResizeBuffers (d3d11) or Reset (d3d9) of the first target
 //   --resize-target-at FRAME WxH  d3d11: ResizeTarget, on the render thread or with
 //   --resize-target-on-window-thread  on the window thread, while the render thread goes on

@@ -197,6 +197,24 @@ TEST_P(SampleGameTest, PresentsASecondSwapChainOrDeviceInTurn)
     }
 }
 
+TEST_P(SampleGameTest, MakesTheSecondTargetAtALaterFrame)
+{
+    for (const char* second : {"swap-chain", "device"}) {
+        const GameRun game = run({"--frames", "4", "--report-every", "1", "--second", second,
+            "--second-at", "3", "--final-release"});
+        EXPECT_CLEAN_EXIT(game);
+        const bool ownLine = second == std::string("device") || GetParam().api == std::string("d3d11");
+        const std::string event = ownLine ? "device" : "swap-chain";
+        std::vector<std::string> order;
+        for (const auto& line : game.lines) {
+            if (line.event == "frames" || (line.event == event && line["target"] == "1")) {
+                order.push_back(line.event == "frames" ? line["count"] : "second");
+            }
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "second", "3", "4"})) << game.text;
+    }
+}
+
 TEST_P(SampleGameTest, DestroysItsWindowOnTheWindowThreadAndGoesOnWithoutPresenting)
 {
     const GameRun game = run({"--frames", "5", "--render-thread", "--destroy-window-at", "3",
