@@ -50,7 +50,8 @@ DXGI_SWAP_CHAIN_DESC D3D11Presenter::swapChainDescription(HWND window) const
                                                                : DXGI_FORMAT_R8G8B8A8_UNORM;
     description.SampleDesc.Count = 1;
     description.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-    description.BufferCount = m_options.bufferCount != 0 ? m_options.bufferCount : (isFlip(effect) ? 2 : 1);
+    description.BufferCount
+        = m_options.bufferCount != 0 ? m_options.bufferCount : (isFlip(effect) ? 2 : 1);
     description.OutputWindow = window;
     description.Windowed = TRUE;
     description.SwapEffect = effect;
@@ -89,7 +90,8 @@ void D3D11Presenter::createSwapChain(Target& target)
     m_record.require("ID3D11Device::QueryInterface(IDXGIDevice)", target.device.As(&dxgiDevice));
     m_record.require("IDXGIDevice::GetAdapter", dxgiDevice->GetAdapter(&adapter));
     m_record.require("IDXGIAdapter::GetParent(IDXGIFactory)",
-        adapter->GetParent(__uuidof(IDXGIFactory), reinterpret_cast<void**>(factory.GetAddressOf())));
+        adapter->GetParent(__uuidof(IDXGIFactory),
+            reinterpret_cast<void**>(factory.GetAddressOf())));
     DXGI_SWAP_CHAIN_DESC description = swapChainDescription(target.window);
     m_record.require("IDXGIFactory::CreateSwapChain",
         factory->CreateSwapChain(target.device.Get(), &description, &target.swapChain));

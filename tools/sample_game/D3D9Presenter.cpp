@@ -198,7 +198,8 @@ bool D3D9Presenter::restoreIfLost(unsigned frame, unsigned deviceIndex)
 std::int64_t D3D9Presenter::present(unsigned frame, unsigned target)
 {
     const std::uint32_t colour = m_options.clearColour;
-    const D3DCOLOR clear = D3DCOLOR_XRGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+    const D3DCOLOR clear
+        = D3DCOLOR_XRGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
     const unsigned deviceIndex = target == 1 && m_devices[1] ? 1 : 0;
     if (!restoreIfLost(frame, deviceIndex)) {
         return 0;
@@ -208,20 +209,25 @@ std::int64_t D3D9Presenter::present(unsigned frame, unsigned target)
     ComPtr<IDirect3DSurface9> implicitTarget;
     if (swapChain != nullptr) {
         ComPtr<IDirect3DSurface9> backBuffer;
-        m_record.check("IDirect3DDevice9::GetRenderTarget", device->GetRenderTarget(0, &implicitTarget));
+        m_record.check("IDirect3DDevice9::GetRenderTarget",
+            device->GetRenderTarget(0, &implicitTarget));
         m_record.check("IDirect3DSwapChain9::GetBackBuffer",
             swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer));
-        m_record.check("IDirect3DDevice9::SetRenderTarget", device->SetRenderTarget(0, backBuffer.Get()));
+        m_record.check("IDirect3DDevice9::SetRenderTarget",
+            device->SetRenderTarget(0, backBuffer.Get()));
     }
     m_record.check("IDirect3DDevice9::BeginScene", device->BeginScene());
-    m_record.check("IDirect3DDevice9::Clear", device->Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0));
+    m_record.check("IDirect3DDevice9::Clear",
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0));
     m_record.check("IDirect3DDevice9::EndScene", device->EndScene());
     if (m_defaultPoolTexture && device == m_devices[0].Get()) {
-        m_record.check("IDirect3DDevice9::SetTexture", device->SetTexture(0, m_defaultPoolTexture.Get()));
+        m_record.check("IDirect3DDevice9::SetTexture",
+            device->SetTexture(0, m_defaultPoolTexture.Get()));
     }
     const std::int64_t ticks = timedPresent(frame, deviceIndex, swapChain, m_windows[target]);
     if (implicitTarget) {
-        m_record.check("IDirect3DDevice9::SetRenderTarget", device->SetRenderTarget(0, implicitTarget.Get()));
+        m_record.check("IDirect3DDevice9::SetRenderTarget",
+            device->SetRenderTarget(0, implicitTarget.Get()));
     }
     return ticks;
 }
@@ -302,7 +308,8 @@ void D3D9Presenter::readPixel(unsigned frame, unsigned x, unsigned y)
     D3DLOCKED_RECT locked{};
     const RECT pixel{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + 1),
         static_cast<LONG>(y + 1)};
-    if (!m_record.check("IDirect3DSurface9::LockRect", copy->LockRect(&locked, &pixel, D3DLOCK_READONLY))) {
+    if (!m_record.check("IDirect3DSurface9::LockRect",
+            copy->LockRect(&locked, &pixel, D3DLOCK_READONLY))) {
         return;
     }
     // X8R8G8B8 and A8R8G8B8: one little-endian 0xAARRGGBB word.

@@ -47,13 +47,12 @@ int Game::run()
 {
     m_record.write(std::string("start pid=") + std::to_string(::GetCurrentProcessId()) + " api="
         + (m_options.api == Api::D3D9 ? "d3d9" : "d3d11") + " thread=" + threadText());
-    m_windows[0] = std::make_unique<GameWindow>(m_record, L"hudlink sample game", m_options.size, 0, 0,
-        m_options.foreground);
-    m_record.write(windowText("window", *m_windows[0]));
-    if (m_options.second != Second::None) {
-        m_windows[1] = std::make_unique<GameWindow>(m_record, L"hudlink sample game (second)",
-            m_options.size, static_cast<int>(m_options.size.width) + 40, 0, false);
-        m_record.write(windowText("second-window", *m_windows[1]));
+    try {
+        makeWindows();
+    } catch (const std::exception& error) {
+        m_record.fail(std::string("exception=") + error.what());
+        m_record.write("exit code=1 frames=0");
+        return 1;
     }
     if (m_options.renderThread) {
         // The window thread only serves messages; the render thread ends it with WM_QUIT.
@@ -73,8 +72,21 @@ int Game::run()
         renderLoop();
     }
     const int code = m_record.anyFailed() ? 1 : 0;
-    m_record.write("exit code=" + std::to_string(code) + " frames=" + std::to_string(m_framesPresented));
+    m_record.write("exit code=" + std::to_string(code) + " frames="
+        + std::to_string(m_framesPresented));
     return code;
+}
+
+void Game::makeWindows()
+{
+    m_windows[0] = std::make_unique<GameWindow>(m_record, L"hudlink sample game", m_options.size,
+        0, 0, m_options.foreground);
+    m_record.write(windowText("window", *m_windows[0]));
+    if (m_options.second != Second::None) {
+        m_windows[1] = std::make_unique<GameWindow>(m_record, L"hudlink sample game (second)",
+            m_options.size, static_cast<int>(m_options.size.width) + 40, 0, false);
+        m_record.write(windowText("second-window", *m_windows[1]));
+    }
 }
 
 void Game::renderLoop()
@@ -141,7 +153,8 @@ void Game::waitForNextFrame(unsigned frame) const
     if (m_options.framesPerSecond == 0) {
         return;
     }
-    const std::int64_t next = m_firstFrameStart + frame * ticksPerSecond() / m_options.framesPerSecond;
+    const std::int64_t next
+        = m_firstFrameStart + frame * ticksPerSecond() / m_options.framesPerSecond;
     const std::int64_t early = next - performanceCounter();
     if (early > 0) {
         ::Sleep(static_cast<DWORD>(early * 1000 / ticksPerSecond()));
@@ -175,7 +188,8 @@ bool Game::pumpMessages()
 
 bool Game::windowClosed() const
 {
-    return m_quit || m_windows[0]->closeRequested() || (m_windows[1] && m_windows[1]->closeRequested());
+    return m_quit || m_windows[0]->closeRequested()
+        || (m_windows[1] && m_windows[1]->closeRequested());
 }
 
 void Game::beforeFrame(unsigned frame)
@@ -205,7 +219,8 @@ void Game::beforeFrame(unsigned frame)
         }
         if (m_options.resizeTargetOnWindowThread) {
             // The render thread goes on drawing while the window thread resizes the target.
-            m_windows[0]->post([this, frame, size = resize.size] { m_presenter->resizeTarget(frame, size); });
+            m_windows[0]->post(
+                [this, frame, size = resize.size] { m_presenter->resizeTarget(frame, size); });
         } else {
             m_presenter->resizeTarget(frame, resize.size);
         }
@@ -231,7 +246,8 @@ void Game::presentFrame(unsigned frame)
     }
     const unsigned target = ((frame - 1) / m_options.switchEvery) % 2;
     if (target != m_lastTarget) {
-        m_record.write("switch frame=" + std::to_string(frame) + " target=" + std::to_string(target));
+        m_record.write("switch frame=" + std::to_string(frame) + " target="
+            + std::to_string(target));
         m_lastTarget = target;
     }
     m_presentTicks += m_presenter->present(frame, target);

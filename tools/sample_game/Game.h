@@ -30,6 +30,7 @@ public:
     int run();
 
 private:
+    void makeWindows();
     void renderLoop();
     void renderFrames();
     // Serves the window thread's queue without waiting; false once WM_QUIT came.

@@ -126,7 +126,8 @@ void checkConsistency(const GameOptions& options)
     const bool d3d9 = options.api == Api::D3D9;
     requireOneOf("--swap-effect", options.swapEffect,
         d3d9 ? std::vector<std::string>{"discard", "flip", "copy"}
-             : std::vector<std::string>{"discard", "sequential", "flip-sequential", "flip-discard"});
+             : std::vector<std::string>{
+                 "discard", "sequential", "flip-sequential", "flip-discard"});
     requireOneOf("--format", options.format,
         d3d9 ? std::vector<std::string>{"xrgb", "argb"} : std::vector<std::string>{"rgba", "bgra"});
     const bool d3d9Only = options.d3d9Ex || options.noDeviceWindow || options.defaultPoolResource;
@@ -167,7 +168,8 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.size = arguments.size(option);
         } else if (option == "--clear") {
             const std::string text = arguments.value(option);
-            if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            if (text.size() != 6
+                || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
                 throw std::invalid_argument("--clear wants RRGGBB in hexadecimal, not " + text);
             }
             options.clearColour = static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
@@ -220,7 +222,8 @@ GameOptions parseGameOptions(int argc, char** argv)
             const unsigned frame = arguments.number(option);
             options.targetResizes.push_back({frame, arguments.size(option)});
         } else if (option == "--fullscreen-at" || option == "--windowed-at") {
-            options.fullscreenChanges.push_back({arguments.number(option), option == "--fullscreen-at"});
+            const bool fullscreen = option == "--fullscreen-at";
+            options.fullscreenChanges.push_back({arguments.number(option), fullscreen});
         } else if (option == "--destroy-window-at") {
             options.destroyWindowAt = arguments.number(option);
         } else if (option == "--readback-at") {

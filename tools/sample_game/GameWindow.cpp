@@ -79,11 +79,13 @@ void GameWindow::destroy()
     ::DestroyWindow(m_window);
 }
 
-LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM wParam,
+    LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        ::SetWindowLongPtrW(window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
     auto* self = reinterpret_cast<GameWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || message == WM_NCDESTROY) {
@@ -110,7 +112,11 @@ void GameWindow::post(std::function<void()> task)
         m_tasks.push_back(std::move(task));
     }
     if (!::PostMessageW(m_window, runTasksMessage, 0, 0)) {
+        // A destroyed window runs nothing more: the task goes, so that no one waits for it.
         m_record.check("PostMessageW", HRESULT_FROM_WIN32(::GetLastError()));
+        std::lock_guard<std::mutex> lock(m_tasksMutex);
+        m_tasks.pop_back();
+        m_tasksDone.notify_all();
     }
 }
 

@@ -35,7 +35,8 @@ public:
     void runPostedTasksOrWait();
 
 private:
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
+        LPARAM lParam);
     void recordInput(UINT message, WPARAM wParam, LPARAM lParam);
     void runPostedTasks();
 

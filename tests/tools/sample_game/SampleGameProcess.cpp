@@ -70,8 +70,9 @@ RecordLine parseRecordLine(const std::string& text)
             break;
         }
         position = text.find(' ', start);
-        const std::string field = text.substr(start, position == std::string::npos ? std::string::npos
-                                                                                   : position - start);
+        const std::size_t length
+            = position == std::string::npos ? std::string::npos : position - start;
+        const std::string field = text.substr(start, length);
         const std::size_t equals = field.find('=');
         if (equals != std::string::npos) {
             line.fields[field.substr(0, equals)] = field.substr(equals + 1);

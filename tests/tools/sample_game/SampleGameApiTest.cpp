@@ -1,44 +1,28 @@
-#include "tests/tools/sample_game/SampleGameProcess.h"
-
-#include <gtest/gtest.h>
+#include "tests/tools/sample_game/SampleGameApiTest.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 namespace SampleGameTests {
-namespace {
 
-using Options = std::vector<std::string>;
+std::string apiName(const testing::TestParamInfo<ApiCase>& info)
+{
+    return info.param.api;
+}
 
-struct ApiCase {
-    const char* api;
-    // Wine hands back a cleared back buffer after a discarding Present: readbacks use these.
-    const char* preservingEffect;
-    // The record event of a back-buffer resize: ResizeBuffers or Reset.
-    const char* resizeEvent;
-};
-
-class SampleGameTest : public testing::TestWithParam<ApiCase> {
-protected:
-    GameRun run(Options options) const
-    {
-        options.insert(options.begin(), {"--api", GetParam().api});
-        return runSampleGame(options);
+testing::AssertionResult cleanExit(const GameRun& game)
+{
+    if (game.exitCode == 0 && game.events("failed").empty() && game.single("exit")["code"] == "0") {
+        return testing::AssertionSuccess();
     }
-};
+    return testing::AssertionFailure() << "exit code " << game.exitCode << ", record:\n" << game.text;
+}
 
-#define EXPECT_CLEAN_EXIT(run)                                                               \
-    do {                                                                                     \
-        EXPECT_EQ((run).exitCode, 0u) << (run).text;                                         \
-        EXPECT_TRUE((run).events("failed").empty()) << (run).text;                           \
-        EXPECT_EQ((run).single("exit")["code"], "0") << (run).text;                          \
-    } while (false)
+namespace {
 
 TEST_P(SampleGameTest, PresentsTheFrameCountAndReleasesEverything)
 {
     const GameRun game = run({"--frames", "30", "--report-every", "10", "--final-release"});
-    EXPECT_CLEAN_EXIT(game);
+    EXPECT_TRUE(cleanExit(game));
     EXPECT_EQ(game.single("start")["api"], GetParam().api) << game.text;
     const RecordLine device = game.single("device");
     EXPECT_EQ(device["api"], GetParam().api) << game.text;
@@ -49,17 +33,18 @@ TEST_P(SampleGameTest, PresentsTheFrameCountAndReleasesEverything)
     EXPECT_EQ(game.single("exit")["frames"], "30");
     const RecordLine released = game.single("final-release");
     EXPECT_EQ(released["device"], "0") << game.text;
-    EXPECT_EQ(released[GetParam().api == std::string("d3d9") ? "d3d" : "swap-chain"], "0") << game.text;
+    const bool d3d9 = GetParam().api == std::string("d3d9");
+    EXPECT_EQ(released[d3d9 ? "d3d" : "swap-chain"], "0") << game.text;
 }
 
 TEST_P(SampleGameTest, RendersOnTheWindowThreadOrOnAThreadOfItsOwn)
 {
     const GameRun oneThread = run({"--frames", "3"});
-    EXPECT_CLEAN_EXIT(oneThread);
+    EXPECT_TRUE(cleanExit(oneThread));
     EXPECT_EQ(oneThread.single("render-thread")["thread"], oneThread.single("window")["thread"]);
 
     const GameRun twoThreads = run({"--frames", "3", "--render-thread"});
-    EXPECT_CLEAN_EXIT(twoThreads);
+    EXPECT_TRUE(cleanExit(twoThreads));
     const std::string renderThread = twoThreads.single("render-thread")["thread"];
     EXPECT_NE(renderThread, twoThreads.single("window")["thread"]) << twoThreads.text;
     EXPECT_EQ(twoThreads.single("device")["thread"], renderThread) << twoThreads.text;
@@ -70,7 +55,7 @@ TEST_P(SampleGameTest, CallsTheLoadedDllsExportsAtTheirMomentsOnTheRenderThread)
     const GameRun game = run({"--frames", "4", "--render-thread", "--load", probeDllPath(),
         "--call", "before-device:probeEcho:7", "--call", "0:probeThread", "--call",
         "2:probeEcho:12:34 and more"});
-    EXPECT_CLEAN_EXIT(game);
+    EXPECT_TRUE(cleanExit(game));
     const auto calls = game.events("call");
     ASSERT_EQ(calls.size(), 3u) << game.text;
     EXPECT_EQ(calls[0]["when"], "before-device");
@@ -96,7 +81,7 @@ TEST_P(SampleGameTest, CallsOnThreadsOfTheirOwnWhenAskedTo)
 {
     const GameRun game = run({"--frames", "3", "--render-thread", "--load", probeDllPath(),
         "--call", "1:probeThread", "--calls-on-own-thread"});
-    EXPECT_CLEAN_EXIT(game);
+    EXPECT_TRUE(cleanExit(game));
     const std::string callThread = game.single("call")["result"];
     EXPECT_EQ(callThread, game.single("call")["thread"]) << game.text;
     EXPECT_NE(callThread, game.single("render-thread")["thread"]) << game.text;
@@ -106,7 +91,7 @@ TEST_P(SampleGameTest, CallsOnThreadsOfTheirOwnWhenAskedTo)
 TEST_P(SampleGameTest, EndsWhenItsTimeIsUp)
 {
     const GameRun game = run({"--seconds", "1", "--fps", "20"});
-    EXPECT_CLEAN_EXIT(game);
+    EXPECT_TRUE(cleanExit(game));
     EXPECT_FALSE(game.single("time-up")["frame"].empty()) << game.text;
 }
 
@@ -122,7 +107,8 @@ TEST_P(SampleGameTest, AFailedCallGivesExitCodeOneAndNamesTheCallAndItsResult)
         {"no_such_library.dll", "LoadLibraryA", "0x8007007e"},
     };
     for (const auto& failing : cases) {
-        const GameRun game = run({"--frames", "3", "--load", failing.library, "--call", "1:noSuchExport"});
+        const GameRun game
+            = run({"--frames", "3", "--load", failing.library, "--call", "1:noSuchExport"});
         EXPECT_EQ(game.exitCode, 1u) << game.text;
         const RecordLine failed = game.single("failed");
         EXPECT_EQ(failed["call"], failing.call) << game.text;
@@ -136,7 +122,7 @@ TEST_P(SampleGameTest, ReadsBackTheClearColourOfItsOwnBackBuffer)
 {
     const GameRun game = run({"--frames", "2", "--swap-effect", GetParam().preservingEffect,
         "--clear", "123456", "--readback-at", "2", "0", "0", "--readback-at", "2", "319", "239"});
-    EXPECT_CLEAN_EXIT(game);
+    EXPECT_TRUE(cleanExit(game));
     const auto pixels = game.events("readback");
     ASSERT_EQ(pixels.size(), 2u) << game.text;
     for (const auto& pixel : pixels) {
@@ -162,7 +148,7 @@ TEST_P(SampleGameTest, ResizesItsBackBuffersAtAFrameAndDrawsAtTheNewSize)
         options.insert(options.end(), {"--default-pool-resource", "--second", "swap-chain"});
     }
     const GameRun game = run(options);
-    EXPECT_CLEAN_EXIT(game);
+    EXPECT_TRUE(cleanExit(game));
     const RecordLine resize = game.single(GetParam().resizeEvent);
     EXPECT_EQ(resize["frame"], "3") << game.text;
     EXPECT_EQ(resize["width"], "200");
@@ -175,7 +161,7 @@ TEST_P(SampleGameTest, PresentsASecondSwapChainOrDeviceInTurn)
     for (const char* second : {"swap-chain", "device"}) {
         const GameRun game = run({"--frames", "6", "--second", second, "--switch-every", "2",
             "--final-release"});
-        EXPECT_CLEAN_EXIT(game);
+        EXPECT_TRUE(cleanExit(game));
         ASSERT_FALSE(game.single("second-window")["hwnd"].empty()) << game.text;
         const auto switches = game.events("switch");
         ASSERT_EQ(switches.size(), 2u) << game.text;
@@ -202,9 +188,11 @@ TEST_P(SampleGameTest, MakesTheSecondTargetAtALaterFrame)
     for (const char* second : {"swap-chain", "device"}) {
         const GameRun game = run({"--frames", "4", "--report-every", "1", "--second", second,
             "--second-at", "3", "--final-release"});
-        EXPECT_CLEAN_EXIT(game);
-        const bool ownLine = second == std::string("device") || GetParam().api == std::string("d3d11");
-        const std::string event = ownLine ? "device" : "swap-chain";
+        EXPECT_TRUE(cleanExit(game));
+        // Direct3D 9's additional swap chain has a line of its own.
+        const bool d3d9SwapChain
+            = second == std::string("swap-chain") && GetParam().api == std::string("d3d9");
+        const std::string event = d3d9SwapChain ? "swap-chain" : "device";
         std::vector<std::string> order;
         for (const auto& line : game.lines) {
             if (line.event == "frames" || (line.event == event && line["target"] == "1")) {
@@ -219,7 +207,7 @@ TEST_P(SampleGameTest, DestroysItsWindowOnTheWindowThreadAndGoesOnWithoutPresent
 {
     const GameRun game = run({"--frames", "5", "--render-thread", "--destroy-window-at", "3",
         "--load", probeDllPath(), "--call", "4:probeEcho:4", "--final-release"});
-    EXPECT_CLEAN_EXIT(game);
+    EXPECT_TRUE(cleanExit(game));
     const RecordLine destroyed = game.single("window-destroyed");
     EXPECT_EQ(destroyed["frame"], "3") << game.text;
     EXPECT_EQ(destroyed["thread"], game.single("window")["thread"]) << game.text;
@@ -230,11 +218,13 @@ TEST_P(SampleGameTest, DestroysItsWindowOnTheWindowThreadAndGoesOnWithoutPresent
 TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
 {
     SampleGameProcess game({"--api", GetParam().api, "--render-thread"});
-    const RecordLine window = game.waitForLine([](const RecordLine& line) { return line.event == "device"; });
+    const RecordLine window
+        = game.waitForLine([](const RecordLine& line) { return line.event == "device"; });
     ASSERT_FALSE(window.text.empty()) << game.recordText();
     const HWND handle = reinterpret_cast<HWND>(std::stoull(window["window"], nullptr, 16));
     ASSERT_TRUE(::PostMessageW(handle, WM_KEYDOWN, 'A', 1));
-    const RecordLine input = game.waitForLine([](const RecordLine& line) { return line.event == "input"; });
+    const RecordLine input
+        = game.waitForLine([](const RecordLine& line) { return line.event == "input"; });
     EXPECT_EQ(input["message"], "WM_KEYDOWN") << game.recordText();
     EXPECT_EQ(input["wparam"], "0x00000041");
     ASSERT_TRUE(::PostMessageW(handle, WM_CLOSE, 0, 0));
@@ -243,74 +233,6 @@ TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().event, "exit");
     EXPECT_EQ(input["thread"], lines.front()["thread"]) << "input reaches the window thread";
-}
-
-INSTANTIATE_TEST_SUITE_P(Apis, SampleGameTest,
-    testing::Values(ApiCase{"d3d11", "sequential", "resize"}, ApiCase{"d3d9", "copy", "reset"}),
-    [](const testing::TestParamInfo<ApiCase>& info) { return std::string(info.param.api); });
-
-TEST(SampleGameD3D11, CreatesTheDeviceWithTheFlagsAndFormatItIsGiven)
-{
-    struct Case {
-        Options options;
-        const char* flags;
-        const char* format;
-    };
-    const Case cases[] = {
-        {{}, "0x00000000", "28"},
-        {{"--bgra", "--format", "bgra"}, "0x00000020", "87"},
-        {{"--create-device-then-swap-chain", "--swap-effect", "flip-discard"}, "0x00000000", "28"},
-    };
-    for (const auto& row : cases) {
-        Options options{"--api", "d3d11", "--frames", "2", "--test-present", "--final-release"};
-        options.insert(options.end(), row.options.begin(), row.options.end());
-        const GameRun game = runSampleGame(options);
-        EXPECT_CLEAN_EXIT(game);
-        // Wine's GetCreationFlags is a stub that answers 0: only the flags passed are checked.
-        EXPECT_EQ(game.single("device")["requested-flags"], row.flags) << game.text;
-        EXPECT_EQ(game.single("device")["format"], row.format) << game.text;
-    }
-}
-
-TEST(SampleGameD3D11, ResizesItsTarget)
-{
-    const GameRun game = runSampleGame({"--api", "d3d11", "--frames", "3", "--resize-target-at",
-        "2", "400x300", "--resize-at", "3", "400x300"});
-    EXPECT_CLEAN_EXIT(game);
-    EXPECT_EQ(game.single("resize-target")["hr"], "0x00000000") << game.text;
-    EXPECT_EQ(game.single("resize")["hr"], "0x00000000") << game.text;
-}
-
-TEST(SampleGameD3D11, ResizesItsTargetFromTheWindowThreadWhileTheRenderThreadDraws)
-{
-    const GameRun game = runSampleGame({"--api", "d3d11", "--frames", "5", "--render-thread",
-        "--resize-target-at", "2", "400x300", "--resize-target-on-window-thread"});
-    EXPECT_CLEAN_EXIT(game);
-    const RecordLine resize = game.single("resize-target");
-    EXPECT_EQ(resize["hr"], "0x00000000") << game.text;
-    EXPECT_EQ(resize["thread"], game.single("window")["thread"]) << game.text;
-}
-
-TEST(SampleGameOptions, RefusesAWrongCommandLineWithExitCodeTwo)
-{
-    const Options cases[] = {
-        {"--api", "d3d12"},
-        {"--frames"},
-        {"--frames", "-1"},
-        {"--api", "d3d11", "--format", "xrgb"},
-        {"--api", "d3d9", "--bgra"},
-        {"--api", "d3d11", "--default-pool-resource"},
-        {"--call", "1:probeEcho"},
-        {"--load", "x.dll", "--call", "soon:probeEcho"},
-        {"--resize-at", "3", "200"},
-        {"--switch-every", "2"},
-        {"--no-such-option"},
-    };
-    for (const auto& options : cases) {
-        const GameRun game = runSampleGame(options);
-        EXPECT_EQ(game.exitCode, 2u) << testing::PrintToString(options);
-        EXPECT_TRUE(game.lines.empty()) << game.text;
-    }
 }
 
 } // namespace
