@@ -14,7 +14,8 @@ testing::AssertionResult cleanExit(const GameRun& game)
     if (game.exitCode == 0 && game.events("failed").empty() && game.single("exit")["code"] == "0") {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << "exit code " << game.exitCode << ", record:\n" << game.text;
+    return testing::AssertionFailure()
+        << "exit code " << game.exitCode << ", record:\n" << game.text;
 }
 
 namespace {
