@@ -37,7 +37,7 @@ std::string windowText(const char* event, const GameWindow& window)
 } // namespace
 
 Game::Game(const GameOptions& options, GameRecord& record)
-    : m_options(options), m_record(record), m_exports(options.libraryPath, record)
+    : m_options(options), m_record(record), m_exports(options.libraryPaths, record)
 {
 }
 

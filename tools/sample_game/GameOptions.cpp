@@ -138,7 +138,7 @@ void checkConsistency(const GameOptions& options)
         throw std::invalid_argument("an option of the other API was given");
     }
     const bool needsLibrary = !options.calls.empty();
-    if (needsLibrary != !options.libraryPath.empty()) {
+    if (needsLibrary != !options.libraryPaths.empty()) {
         throw std::invalid_argument("--load and --call go together");
     }
     if ((options.switchEvery != 0 || options.secondAt != 0) && options.second == Second::None) {
@@ -208,7 +208,7 @@ GameOptions parseGameOptions(int argc, char** argv)
         } else if (option == "--switch-every") {
             options.switchEvery = arguments.number(option);
         } else if (option == "--load") {
-            options.libraryPath = arguments.value(option);
+            options.libraryPaths.push_back(arguments.value(option));
         } else if (option == "--call") {
             options.calls.push_back(parseCall(arguments.value(option)));
         } else if (option == "--calls-on-own-thread") {

@@ -67,7 +67,7 @@ struct GameOptions {
     Second second = Second::None;
     unsigned secondAt = 0;            // 0: made with the first; N: made before frame N
     unsigned switchEvery = 0;         // 0: both targets every frame; N: N frames each in turn
-    std::string libraryPath;          // --load: the DLL whose exports --call names
+    std::vector<std::string> libraryPaths; // --load: the DLLs whose exports --call names
     std::vector<ExportCall> calls;
     bool callsOnOwnThread = false;    // each call on a new thread, as a launcher's thread would
     std::vector<FrameResize> resizes;

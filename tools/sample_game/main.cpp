@@ -38,13 +38,15 @@
 //   --destroy-window-at FRAME   the window thread destroys the window; frames go on unpresented
 //   --final-release             record what the last Release of the swap chain and device
 //                               returned; anything but 0 fails the game
-//   --load DLL --call WHEN:EXPORT[:ARGUMENT]  call an export of DLL (loaded at the first call)
-//                               WHEN is before-device, 0 (after the device was made) or a frame;
-//                               repeatable; an export is `int EXPORT(const char*)` (ExportCaller.h)
+//   --load DLL --call WHEN:EXPORT[:ARGUMENT]  call an export of DLL (both repeatable; the DLLs
+//                               are loaded in their order at the first call, and an export is
+//                               taken from the first that has it); WHEN is before-device, 0
+//                               (after the device was made) or a frame number; an export is
+//                               `int EXPORT(const char*)` (ExportCaller.h)
 //   --calls-on-own-thread       each call on a thread of its own, as a launcher's thread would
 //
-// The record gets one line per event: the event, then key=value fields (an "argument" field
-// takes the rest of its line). Events: start, window, second-window, render-thread, device,
+// The record gets one line per event: the event, then key=value fields (the last field of a
+// "call" line, argument, and of a "loaded" line, library, takes the rest of its line). Events: start, window, second-window, render-thread, device,
 // swap-chain, loaded, call, resize, reset, fullscreen, resize-target, switch, readback, frames
 // (with the nanoseconds spent in Present over the interval), input (a key, button or wheel
 // message that the window procedure received, with its thread), device-lost, device-restored,

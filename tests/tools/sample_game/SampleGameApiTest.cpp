@@ -78,6 +78,18 @@ TEST_P(SampleGameTest, CallsTheLoadedDllsExportsAtTheirMomentsOnTheRenderThread)
     EXPECT_LT(at("call"), at("device"));
 }
 
+TEST_P(SampleGameTest, LoadsEveryDllInItsOrderAndTakesAnExportFromTheFirstThatHasIt)
+{
+    const GameRun game = run({"--frames", "2", "--load", "kernel32.dll", "--load", probeDllPath(),
+        "--call", "1:probeEcho:3"});
+    EXPECT_TRUE(cleanExit(game));
+    const auto loaded = game.events("loaded");
+    ASSERT_EQ(loaded.size(), 2u) << game.text;
+    EXPECT_EQ(loaded[0]["library"], "kernel32.dll");
+    EXPECT_EQ(loaded[1]["library"], probeDllPath());
+    EXPECT_EQ(game.single("call")["result"], "3") << game.text;
+}
+
 TEST_P(SampleGameTest, CallsOnThreadsOfTheirOwnWhenAskedTo)
 {
     const GameRun game = run({"--frames", "3", "--render-thread", "--load", probeDllPath(),

@@ -65,8 +65,9 @@ RecordLine parseRecordLine(const std::string& text)
     line.event = text.substr(0, position);
     while (position != std::string::npos) {
         const std::size_t start = position + 1;
-        if (text.compare(start, 9, "argument=") == 0) {
-            line.fields["argument"] = text.substr(start + 9);
+        if (text.compare(start, 9, "argument=") == 0 || text.compare(start, 8, "library=") == 0) {
+            const std::size_t equals = text.find('=', start);
+            line.fields[text.substr(start, equals - start)] = text.substr(equals + 1);
             break;
         }
         position = text.find(' ', start);
