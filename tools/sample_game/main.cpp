@@ -46,8 +46,8 @@
 //   --calls-on-own-thread       each call on a thread of its own, as a launcher's thread would
 //
 // The record gets one line per event: the event, then key=value fields (the last field of a
-// "call" line, argument, and of a "loaded" line, library, takes the rest of its line). Events: start, window, second-window, render-thread, device,
-// swap-chain, loaded, call, resize, reset, fullscreen, resize-target, switch, readback, frames
+// "call" line, argument, and of a "loaded" line, library, takes the rest of its line).
+// Events: start, window, second-window, render-thread, device, swap-chain, loaded, call, resize, reset, fullscreen, resize-target, switch, readback, frames
 // (with the nanoseconds spent in Present over the interval), input (a key, button or wheel
 // message that the window procedure received, with its thread), device-lost, device-restored,
 // window-destroyed, closed, time-up, final-release, failed (a call of the game that failed,
