@@ -47,11 +47,11 @@
 //
 // The record gets one line per event: the event, then key=value fields (the last field of a
 // "call" line, argument, and of a "loaded" line, library, takes the rest of its line).
-// Events: start, window, second-window, render-thread, device, swap-chain, loaded, call, resize, reset, fullscreen, resize-target, switch, readback, frames
-// (with the nanoseconds spent in Present over the interval), input (a key, button or wheel
-// message that the window procedure received, with its thread), device-lost, device-restored,
-// window-destroyed, closed, time-up, final-release, failed (a call of the game that failed,
-// with its HRESULT), exit.
+// Events: start, window, second-window, render-thread, device, swap-chain, loaded, call,
+// resize, reset, fullscreen, resize-target, switch, readback, frames (with the nanoseconds spent
+// in Present over the interval), input (a key, button or wheel message that the window procedure
+// received, with its thread), device-lost, device-restored, window-destroyed, closed, time-up,
+// final-release, failed (a call of the game that failed, with its HRESULT), exit.
 // Direct3D 11 "device" lines carry requested-flags (what the game passed) and flags (what
 // GetCreationFlags answers: always 0 under Wine, whose GetCreationFlags is a stub). After a
 // discarding Present Wine hands back a cleared back buffer: read back with a sequential, copy or
