@@ -61,6 +61,10 @@ GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int 
     ::ShowWindow(m_window, foreground ? SW_SHOWNORMAL : SW_SHOWNA);
     if (foreground) {
         ::SetForegroundWindow(m_window);
+    } else {
+        // Beneath the windows of other programs on the display, so that no input meant for
+        // them lands on this one.
+        ::SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     ::UpdateWindow(m_window);
 }

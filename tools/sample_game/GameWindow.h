@@ -18,8 +18,8 @@ namespace SampleGame {
 
 class GameWindow {
 public:
-    // Client area of `size` at (x, y) of the screen; shown without taking the foreground from
-    // other programs on the display unless `foreground` is set.
+    // Client area of `size` at (x, y) of the screen; shown without the foreground and beneath
+    // the other windows of the display unless `foreground` is set.
     GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y, bool foreground);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -7,8 +7,8 @@
 namespace SampleGameTests {
 namespace {
 
-// Full screen takes the one display: this program holds the desktop lock.
-TEST(SampleGameFullscreen, GoesFullScreenAndBackAtTheGivenFrames)
+// Full screen and the foreground take the one display: this program holds the desktop lock.
+TEST(SampleGameFullscreen, TakesTheForegroundAndGoesFullScreenAndBackAtTheGivenFrames)
 {
     struct Case {
         const char* api;
@@ -26,6 +26,7 @@ TEST(SampleGameFullscreen, GoesFullScreenAndBackAtTheGivenFrames)
             "--fullscreen-at", "2", "--windowed-at", "4", "--final-release"});
         EXPECT_EQ(game.exitCode, 0u) << game.text;
         EXPECT_TRUE(game.events("failed").empty()) << game.text;
+        EXPECT_EQ(game.single("window")["foreground"], "1") << game.text;
         const auto changes = game.events(row.event);
         ASSERT_EQ(changes.size(), 2u) << game.text;
         EXPECT_EQ(changes[0]["frame"], "2");
