@@ -80,11 +80,12 @@ int Game::run()
 void Game::makeWindows()
 {
     m_windows[0] = std::make_unique<GameWindow>(m_record, L"hudlink sample game", m_options.size,
-        0, 0, m_options.foreground);
+        0, 0, m_options.foreground, m_options.recordMouseMoves);
     m_record.write(windowText("window", *m_windows[0]));
     if (m_options.second != Second::None) {
         m_windows[1] = std::make_unique<GameWindow>(m_record, L"hudlink sample game (second)",
-            m_options.size, static_cast<int>(m_options.size.width) + 40, 0, false);
+            m_options.size, static_cast<int>(m_options.size.width) + 40, 0, false,
+            m_options.recordMouseMoves);
         m_record.write(windowText("second-window", *m_windows[1]));
     }
 }

@@ -179,6 +179,8 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.reportEvery = arguments.number(option);
         } else if (option == "--foreground") {
             options.foreground = true;
+        } else if (option == "--record-mouse-moves") {
+            options.recordMouseMoves = true;
         } else if (option == "--render-thread") {
             options.renderThread = true;
         } else if (option == "--swap-effect") {

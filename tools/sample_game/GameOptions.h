@@ -53,6 +53,7 @@ struct GameOptions {
     unsigned syncInterval = 0;
     unsigned reportEvery = 10;        // a "frames" line every N frames (0: never)
     bool foreground = false;          // activate the window; otherwise it is shown inactive
+    bool recordMouseMoves = false;    // "input" lines for WM_MOUSEMOVE and WM_NCMOUSEMOVE too
     bool renderThread = false;        // render on a thread of its own, not the window thread
     std::string swapEffect;           // empty: the API's plain discard effect
     unsigned bufferCount = 0;         // 0: the effect's smallest count

@@ -14,7 +14,7 @@ void registerClassOnce(WNDPROC procedure)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
     windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
@@ -24,7 +24,9 @@ void registerClassOnce(WNDPROC procedure)
     }
 }
 
-const char* inputName(UINT message)
+// The player's input as the window procedure sees it; the mouse's moves only when asked, since
+// the system makes moves of its own when windows appear under the pointer.
+const char* inputName(UINT message, bool withMoves)
 {
     switch (message) {
     case WM_KEYDOWN: return "WM_KEYDOWN";
@@ -32,13 +34,27 @@ const char* inputName(UINT message)
     case WM_SYSKEYDOWN: return "WM_SYSKEYDOWN";
     case WM_SYSKEYUP: return "WM_SYSKEYUP";
     case WM_CHAR: return "WM_CHAR";
+    case WM_SYSCHAR: return "WM_SYSCHAR";
     case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
     case WM_LBUTTONUP: return "WM_LBUTTONUP";
+    case WM_LBUTTONDBLCLK: return "WM_LBUTTONDBLCLK";
     case WM_RBUTTONDOWN: return "WM_RBUTTONDOWN";
     case WM_RBUTTONUP: return "WM_RBUTTONUP";
+    case WM_RBUTTONDBLCLK: return "WM_RBUTTONDBLCLK";
     case WM_MBUTTONDOWN: return "WM_MBUTTONDOWN";
     case WM_MBUTTONUP: return "WM_MBUTTONUP";
+    case WM_MBUTTONDBLCLK: return "WM_MBUTTONDBLCLK";
+    case WM_XBUTTONDOWN: return "WM_XBUTTONDOWN";
+    case WM_XBUTTONUP: return "WM_XBUTTONUP";
+    case WM_XBUTTONDBLCLK: return "WM_XBUTTONDBLCLK";
     case WM_MOUSEWHEEL: return "WM_MOUSEWHEEL";
+    case WM_MOUSEHWHEEL: return "WM_MOUSEHWHEEL";
+    case WM_NCLBUTTONDOWN: return "WM_NCLBUTTONDOWN";
+    case WM_NCLBUTTONUP: return "WM_NCLBUTTONUP";
+    case WM_NCRBUTTONDOWN: return "WM_NCRBUTTONDOWN";
+    case WM_NCRBUTTONUP: return "WM_NCRBUTTONUP";
+    case WM_MOUSEMOVE: return withMoves ? "WM_MOUSEMOVE" : nullptr;
+    case WM_NCMOUSEMOVE: return withMoves ? "WM_NCMOUSEMOVE" : nullptr;
     default: return nullptr;
     }
 }
@@ -46,8 +62,8 @@ const char* inputName(UINT message)
 } // namespace
 
 GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y,
-    bool foreground)
-    : m_record(record), m_thread(::GetCurrentThreadId())
+    bool foreground, bool recordMouseMoves)
+    : m_record(record), m_recordMouseMoves(recordMouseMoves), m_thread(::GetCurrentThreadId())
 {
     registerClassOnce(&windowProcedure);
     RECT frame{0, 0, static_cast<LONG>(size.width), static_cast<LONG>(size.height)};
@@ -103,7 +119,7 @@ LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM w
         self->m_closeRequested = true;
         return 0;
     }
-    if (inputName(message) != nullptr) {
+    if (inputName(message, self->m_recordMouseMoves) != nullptr) {
         self->recordInput(message, wParam, lParam);
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -151,8 +167,8 @@ void GameWindow::runPostedTasksOrWait()
 
 void GameWindow::recordInput(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    m_record.write(std::string("input message=") + inputName(message) + " wparam="
-        + hexText(static_cast<std::uint32_t>(wParam)) + " lparam="
+    m_record.write(std::string("input message=") + inputName(message, m_recordMouseMoves)
+        + " wparam=" + hexText(static_cast<std::uint32_t>(wParam)) + " lparam="
         + hexText(static_cast<std::uint32_t>(lParam)) + " window=" + handleText(m_window)
         + " thread=" + threadText() + " qpc=" + std::to_string(performanceCounter()));
 }

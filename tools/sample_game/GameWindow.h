@@ -1,7 +1,7 @@
 #pragma once
 // One visible top-level window of the game, made and served on the window thread. Its window
-// procedure records the keyboard and mouse button messages that reach it (the player's input
-// that the game itself sees) and notes a close request instead of closing.
+// procedure records the keyboard, mouse button and wheel messages that reach it (the player's
+// input that the game itself sees) and notes a close request instead of closing.
 
 #include "tools/sample_game/GameOptions.h"
 #include "tools/sample_game/GameRecord.h"
@@ -20,7 +20,8 @@ class GameWindow {
 public:
     // Client area of `size` at (x, y) of the screen; shown without the foreground and beneath
     // the other windows of the display unless `foreground` is set.
-    GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y, bool foreground);
+    GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y, bool foreground,
+        bool recordMouseMoves);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
@@ -41,6 +42,7 @@ private:
     void runPostedTasks();
 
     GameRecord& m_record;
+    const bool m_recordMouseMoves;
     HWND m_window = nullptr;
     std::atomic<bool> m_closeRequested{false};
     bool m_destroyed = false;

@@ -13,6 +13,7 @@
 //   --sync-interval N           Present's sync interval (0)
 //   --report-every N            a "frames" line every N frames (10; 0: never)
 //   --foreground                activate the window (else it is shown without the foreground)
+//   --record-mouse-moves        "input" lines for the mouse's moves too
 //   --render-thread             render on a thread of its own; the main thread serves the windows
 //   --swap-effect E             d3d11: discard, sequential, flip-sequential, flip-discard;
 //                               d3d9: discard, flip, copy (discard)
@@ -49,9 +50,10 @@
 // "call" line, argument, and of a "loaded" line, library, takes the rest of its line).
 // Events: start, window, second-window, render-thread, device, swap-chain, loaded, call,
 // resize, reset, fullscreen, resize-target, switch, readback, frames (with the nanoseconds spent
-// in Present over the interval), input (a key, button or wheel message that the window procedure
-// received, with its thread), device-lost, device-restored, window-destroyed, closed, time-up,
-// final-release, failed (a call of the game that failed, with its HRESULT), exit.
+// in Present over the interval), input (a key, mouse button or wheel message that the window
+// procedure received, with its thread and performance counter), device-lost, device-restored,
+// window-destroyed, closed, time-up, final-release, failed (a call of the game that failed, with
+// its HRESULT), exit.
 // Direct3D 11 "device" lines carry requested-flags (what the game passed) and flags (what
 // GetCreationFlags answers: always 0 under Wine, whose GetCreationFlags is a stub). After a
 // discarding Present Wine hands back a cleared back buffer: read back with a sequential, copy or

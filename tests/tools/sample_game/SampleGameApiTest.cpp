@@ -230,22 +230,49 @@ TEST_P(SampleGameTest, DestroysItsWindowOnTheWindowThreadAndGoesOnWithoutPresent
 
 TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
 {
-    SampleGameProcess game({"--api", GetParam().api, "--render-thread"});
-    const RecordLine window
-        = game.waitForLine([](const RecordLine& line) { return line.event == "device"; });
-    ASSERT_FALSE(window.text.empty()) << game.recordText();
-    const HWND handle = reinterpret_cast<HWND>(std::stoull(window["window"], nullptr, 16));
-    ASSERT_TRUE(::PostMessageW(handle, WM_KEYDOWN, 'A', 1));
-    const RecordLine input
-        = game.waitForLine([](const RecordLine& line) { return line.event == "input"; });
-    EXPECT_EQ(input["message"], "WM_KEYDOWN") << game.recordText();
-    EXPECT_EQ(input["wparam"], "0x00000041");
-    ASSERT_TRUE(::PostMessageW(handle, WM_CLOSE, 0, 0));
-    EXPECT_EQ(game.waitForExit(), 0u) << game.recordText();
-    const auto lines = game.records();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().event, "exit");
-    EXPECT_EQ(input["thread"], lines.front()["thread"]) << "input reaches the window thread";
+    for (const bool withMoves : {false, true}) {
+        Options options{"--api", GetParam().api, "--render-thread"};
+        if (withMoves) {
+            options.push_back("--record-mouse-moves");
+        }
+        SampleGameProcess game(options);
+        const RecordLine device
+            = game.waitForLine([](const RecordLine& line) { return line.event == "device"; });
+        ASSERT_FALSE(device.text.empty()) << game.recordText();
+        const HWND window = reinterpret_cast<HWND>(std::stoull(device["window"], nullptr, 16));
+        ASSERT_TRUE(::PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 6)));
+        ASSERT_TRUE(::PostMessageW(window, WM_KEYDOWN, 'A', 1));
+        ASSERT_TRUE(::PostMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0));
+        // The key's WM_CHAR (TranslateMessage) may come before or after the wheel.
+        for (const char* message : {"WM_MOUSEWHEEL", "WM_CHAR"}) {
+            ASSERT_FALSE(game.waitForLine([message](const RecordLine& line) {
+                                 return line.event == "input" && line["message"] == message;
+                             }).text.empty())
+                << game.recordText();
+        }
+        ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
+        EXPECT_EQ(game.waitForExit(), 0u) << game.recordText();
+
+        const auto lines = game.records();
+        std::vector<std::string> messages;
+        for (const auto& line : lines) {
+            if (line.event == "input") {
+                messages.push_back(line["message"]);
+                EXPECT_EQ(line["thread"], lines.front()["thread"]) << "not on the window thread";
+            }
+        }
+        // The system may add moves of its own: only the posted ones are checked.
+        if (withMoves) {
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages.front(), "WM_MOUSEMOVE") << game.recordText();
+            messages.erase(std::remove(messages.begin(), messages.end(), "WM_MOUSEMOVE"),
+                messages.end());
+        }
+        std::sort(messages.begin(), messages.end());
+        EXPECT_EQ(messages, (std::vector<std::string>{"WM_CHAR", "WM_KEYDOWN", "WM_MOUSEWHEEL"}))
+            << game.recordText();
+        EXPECT_EQ(lines.back().event, "exit") << game.recordText();
+    }
 }
 
 } // namespace
