@@ -240,7 +240,7 @@ TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
             = game.waitForLine([](const RecordLine& line) { return line.event == "device"; });
         ASSERT_FALSE(device.text.empty()) << game.recordText();
         const HWND window = reinterpret_cast<HWND>(std::stoull(device["window"], nullptr, 16));
-        ASSERT_TRUE(::PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 6)));
+        ASSERT_TRUE(::PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(123, 45)));
         ASSERT_TRUE(::PostMessageW(window, WM_KEYDOWN, 'A', 1));
         ASSERT_TRUE(::PostMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0));
         // The key's WM_CHAR (TranslateMessage) may come before or after the wheel.
@@ -255,19 +255,21 @@ TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
 
         const auto lines = game.records();
         std::vector<std::string> messages;
+        bool postedMove = false;
         for (const auto& line : lines) {
-            if (line.event == "input") {
-                messages.push_back(line["message"]);
-                EXPECT_EQ(line["thread"], lines.front()["thread"]) << "not on the window thread";
+            if (line.event != "input") {
+                continue;
+            }
+            EXPECT_EQ(line["thread"], lines.front()["thread"]) << "not on the window thread";
+            // The system adds moves of its own where the pointer is: only the posted one counts.
+            const std::string& message = line["message"];
+            if (message == "WM_MOUSEMOVE" || message == "WM_NCMOUSEMOVE") {
+                postedMove = postedMove || line["lparam"] == "0x002d007b";
+            } else {
+                messages.push_back(message);
             }
         }
-        // The system may add moves of its own: only the posted ones are checked.
-        if (withMoves) {
-            ASSERT_FALSE(messages.empty());
-            EXPECT_EQ(messages.front(), "WM_MOUSEMOVE") << game.recordText();
-            messages.erase(std::remove(messages.begin(), messages.end(), "WM_MOUSEMOVE"),
-                messages.end());
-        }
+        EXPECT_EQ(postedMove, withMoves) << game.recordText();
         std::sort(messages.begin(), messages.end());
         EXPECT_EQ(messages, (std::vector<std::string>{"WM_CHAR", "WM_KEYDOWN", "WM_MOUSEWHEEL"}))
             << game.recordText();
