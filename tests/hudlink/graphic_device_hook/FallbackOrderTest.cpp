@@ -162,6 +162,10 @@ const FallbackCase dxgiCases[] = {
         {}, "Failed to create D3D11 device and SwapChain: -2147221497"},
     {"NoAdapters", false, "attempt=0", allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n", {},
         "Failed to create D3D11 device and SwapChain: -2147221499"},
+    // A failure other than DXGI_ERROR_NOT_FOUND ends the enumeration too, rather than looping.
+    {"BrokenEnumeration", false, "attempt=0;factoryAdapters=1;endOfAdapters=0x80004005",
+        allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n" + attempt("0", 0) + "EnumAdapters 1\n", {},
+        "Failed to create D3D11 device and SwapChain: -2147221498"},
     {"NoFactory", false, "attempt=0;factory=0x80004005", allDrivers + "CreateDXGIFactory\n", {},
         "Failed to create IDXGIFactory: -2147467259"},
 };

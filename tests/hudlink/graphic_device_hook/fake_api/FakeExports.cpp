@@ -3,7 +3,7 @@
 // hooks are given this module's handle in place of the real modules'.
 //
 //   fakeApiScript("create9ex=HR;create9=0|1;adapters=N;devices=T:A,T:A;attempt=N;factory=HR;
-//                  factoryAdapters=N")  resets the script and the calls, then sets what is named
+//                  factoryAdapters=N;endOfAdapters=HR")  resets the script and the calls, then sets what is named
 //   fakeApiCalls()                      the calls since, one per line
 // Built twice: fake_graphics_api_bare.dll lacks Direct3DCreate9Ex, D3D11CreateDevice and
 // CreateDXGIFactory.
@@ -76,6 +76,8 @@ extern "C" __declspec(dllexport) void fakeApiScript(const char* text)
             script().acceptedAttempt = static_cast<unsigned>(std::atoi(value.c_str()));
         else if (key == "factory")
             script().createFactoryResult = hresultOf(value);
+        else if (key == "endOfAdapters")
+            script().endOfAdapters = hresultOf(value);
         else if (key == "factoryAdapters")
             script().factoryAdapters = static_cast<unsigned>(std::atoi(value.c_str()));
     }

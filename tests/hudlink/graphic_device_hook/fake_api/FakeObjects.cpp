@@ -125,7 +125,7 @@ HRESULT STDMETHODCALLTYPE FakeFactory::EnumAdapters(UINT index, IDXGIAdapter** a
     recordCall("EnumAdapters " + std::to_string(index));
     if (index >= script().factoryAdapters) {
         *adapter = nullptr;
-        return DXGI_ERROR_NOT_FOUND;
+        return script().endOfAdapters;
     }
     *adapter = new FakeAdapter(index);
     return S_OK;
