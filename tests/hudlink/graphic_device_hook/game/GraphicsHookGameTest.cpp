@@ -132,6 +132,8 @@ struct StopCase {
     std::vector<std::string> gameOptions;
     std::string startOptions;
     std::vector<std::string> calls;
+    // The renderer's line for the back-buffer object the stop lets go of (Direct3D 9: none).
+    std::string strippedLine;
 };
 
 void PrintTo(const StopCase& c, std::ostream* out)
@@ -142,12 +144,14 @@ void PrintTo(const StopCase& c, std::ostream* out)
 class GraphicsHookStopTest : public ::testing::TestWithParam<StopCase> {};
 
 const StopCase stopCases[] = {
-    {"ResizeBuffersCompletesTheStopOfADirect2DRenderer", d3d11, "15", {}, "listen;draw", {}},
+    {"ResizeBuffersCompletesTheStopOfADirect2DRenderer", d3d11, "15", {}, "listen;draw", {},
+        "log DEBUG Destroy ID2D1RenderTarget"},
     {"ResizeBuffersCompletesTheStopOfADirect3D11Renderer", d3d11, "15", {}, "listen;draw;faults",
-        {"before-device:probeFault:d2d=0x80004005:1000"}},
-    {"ResizeBuffersAfterAStopThatPresentCompleted", d3d11, "18", {}, "listen;draw", {}},
-    {"ResetCompletesTheStop", d3d9, "15", {"--default-pool-resource"}, "listen;draw", {}},
-    {"ResetAfterAStopThatPresentCompleted", d3d9, "18", {"--default-pool-resource"}, "listen;draw", {}},
+        {"before-device:probeFault:d2d=0x80004005:1000"}, "log DEBUG Destroy ID3D11RenderTargetView"},
+    {"ResizeBuffersAfterAStopThatPresentCompleted", d3d11, "18", {}, "listen;draw", {},
+        "log DEBUG Destroy ID2D1RenderTarget"},
+    {"ResetCompletesTheStop", d3d9, "15", {"--default-pool-resource"}, "listen;draw", {}, ""},
+    {"ResetAfterAStopThatPresentCompleted", d3d9, "18", {"--default-pool-resource"}, "listen;draw", {}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GraphicsHookStopTest, ::testing::ValuesIn(stopCases),
@@ -170,6 +174,14 @@ TEST_P(GraphicsHookStopTest, ResizeSucceedsAfterTheStopOfADrawnOverlay)
     EXPECT_EQ(1u, run.probeCount("log INFO D3DHook: request stop")) << run.text();
     const char* stoppedLine = c.api.name == std::string("d3d9") ? "log INFO D3D9Hook stopped" : "log INFO D3DHook stopped";
     EXPECT_EQ(1u, run.probeCount(stoppedLine)) << run.text();
+    // The probe still holds the renderer, as the overlay's draw objects do: the stop itself let go
+    // of its back-buffer object, and nothing made one again.
+    const std::size_t stopped = run.probeIndex(stoppedLine);
+    if (!c.strippedLine.empty()) {
+        ASSERT_GT(stopped, 0u) << run.text();
+        EXPECT_EQ(0u, run.probe[stopped - 1].find(c.strippedLine)) << run.text();
+        EXPECT_EQ(run.probe.size(), run.probeIndex("log DEBUG Create ID", stopped)) << run.text();
+    }
     EXPECT_EQ(1u, GameRun::linesWith(run.game, "resize ").size() + GameRun::linesWith(run.game, "reset ").size())
         << run.text();
 }
