@@ -4,23 +4,17 @@
 #include <tuple>
 #include <utility>
 
-namespace Err
-{
+namespace Err {
 
 template <typename... Args>
-struct TypeList
-{
+struct TypeList {
 };
 
 // One value of each argument type, in the order of the list, read by type.
 template <typename... Args>
-class ArgumentsSet : public TypeList<Args...>
-{
+class ArgumentsSet : public TypeList<Args...> {
 public:
-    explicit ArgumentsSet(Args... args)
-        : m_values(std::move(args)...)
-    {
-    }
+    explicit ArgumentsSet(Args... args) : m_values(std::move(args)...) {}
 
     template <typename T>
     const T& get() const

@@ -4,14 +4,9 @@
 
 #include <cstdint>
 
-namespace Err
-{
+namespace Err {
 
-CodeBasedError<SystemError_t>::CodeBasedError(DWORD code, const std::string& message)
-    : Error2(message)
-    , m_code(code)
-{
-}
+CodeBasedError<SystemError_t>::CodeBasedError(DWORD code, const std::string& message) : Error2(message), m_code(code) {}
 
 CodeBasedError<SystemError_t>::~CodeBasedError() = default;
 
@@ -19,8 +14,7 @@ const char* CodeBasedError<SystemError_t>::what() const noexcept
 {
     if (!m_what.empty())
         return m_what.c_str();
-    try
-    {
+    try {
         std::string text = Error2::what();
         const std::string systemText = details::systemMessage(m_code);
         if (!systemText.empty())
@@ -28,9 +22,7 @@ const char* CodeBasedError<SystemError_t>::what() const noexcept
         text += " (" + std::to_string(static_cast<std::int32_t>(m_code)) + ")";
         m_what = std::move(text);
         return m_what.c_str();
-    }
-    catch (...)
-    {
+    } catch (...) {
         // Out of memory: the text without the code is all that can be given.
         return Error2::what();
     }

@@ -8,21 +8,17 @@
 #include <memory>
 #include <string>
 
-namespace Err
-{
+namespace Err {
 
 // Names Windows system errors: Win32 error codes and HRESULTs.
-struct SystemError_t
-{
-};
+struct SystemError_t {};
 
 template <typename Kind>
 class CodeBasedError;
 
 // The Windows code lives here only; the base code stays that of a message error.
 template <>
-class CodeBasedError<SystemError_t> : public Error2
-{
+class CodeBasedError<SystemError_t> : public Error2 {
 public:
     CodeBasedError(DWORD code, const std::string& message);
     CodeBasedError(const CodeBasedError&) = default;

@@ -2,29 +2,22 @@
 
 #include "err/SystemMessage.h"
 
+namespace Err::details {
 
-namespace Err::details
-{
-
-namespace
-{
+namespace {
 
 constexpr int firstCoreCode = static_cast<int>(CoreErrorCode::Unknown);
 
-struct ConditionOfCode
-{
+struct ConditionOfCode {
     int code;
     int condition;
 };
 
 // Note: 32, 1392 and 1393 are access errors for Err::makeSystemError but have no condition here.
 constexpr ConditionOfCode conditions[] = {
-    {16002, 1}, {5, 1}, {33, 1}, {65, 1}, {83, 1}, {108, 1}, {132, 1}, {158, 1}, {167, 1},
-    {16003, 2}, {112, 2},
-    {16010, 4}, {16011, 4}, {16012, 4}, {16013, 4},
-    {16004, 5}, {2, 5}, {3, 5}, {15, 5}, {53, 5}, {67, 5}, {161, 5}, {206, 5},
-    {16005, 6}, {6, 6}, {13, 6}, {87, 6},
-    {16006, 7}, {8, 7},
+    {16002, 1}, {5, 1},     {33, 1},    {65, 1},    {83, 1},    {108, 1},   {132, 1}, {158, 1},   {167, 1}, {16003, 2},
+    {112, 2},   {16010, 4}, {16011, 4}, {16012, 4}, {16013, 4}, {16004, 5}, {2, 5},   {3, 5},     {15, 5},  {53, 5},
+    {67, 5},    {161, 5},   {206, 5},   {16005, 6}, {6, 6},     {13, 6},    {87, 6},  {16006, 7}, {8, 7},
 };
 
 } // namespace
@@ -44,8 +37,7 @@ std::string ErrCategory::message(int code) const
 {
     if (code < firstCoreCode)
         return systemMessage(static_cast<unsigned long>(code));
-    switch (static_cast<CoreErrorCode>(code))
-    {
+    switch (static_cast<CoreErrorCode>(code)) {
     case CoreErrorCode::Unknown: return "unknown error";
     case CoreErrorCode::Message: return std::string();
     case CoreErrorCode::AccessDenied: return "access denied";
@@ -66,8 +58,7 @@ std::string ErrCategory::message(int code) const
 
 std::error_condition ErrCategory::default_error_condition(int code) const noexcept
 {
-    for (const auto& entry : conditions)
-    {
+    for (const auto& entry : conditions) {
         if (entry.code == code)
             return std::error_condition(entry.condition, *this);
     }

@@ -5,12 +5,10 @@
 #include <string>
 #include <system_error>
 
-namespace Err
-{
+namespace Err {
 
 // The category's own codes; codes below 16000 are Windows error codes.
-enum class CoreErrorCode : std::int32_t
-{
+enum class CoreErrorCode : std::int32_t {
     Unknown = 16000,
     Message = 16001, // every error made from a message carries it; its text is empty
     AccessDenied = 16002,
@@ -28,11 +26,9 @@ enum class CoreErrorCode : std::int32_t
     AlreadyRunning = 16014,
 };
 
-namespace details
-{
+namespace details {
 
-class ErrCategory : public std::error_category
-{
+class ErrCategory : public std::error_category {
 public:
     static const ErrCategory& instance();
 

@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-namespace Err
-{
+namespace Err {
 
-namespace
-{
+namespace {
 
 // The standard composition: the message, then ": " and the category's text only after a
 // non-empty message. libstdc++ inserts ": " after an empty message too, so it is done here.
@@ -19,9 +17,7 @@ std::string composeBaseText(std::error_code code, const std::string& message)
 
 } // namespace
 
-Error::Error(std::error_code code, const std::string& message)
-    : std::system_error(code)
-    , m_message(message)
+Error::Error(std::error_code code, const std::string& message) : std::system_error(code), m_message(message)
 {
     std::runtime_error::operator=(std::runtime_error(composeBaseText(code, message)));
 }

@@ -5,13 +5,11 @@
 #include <string>
 #include <system_error>
 
-namespace Err
-{
+namespace Err {
 
 // Every error keeps the message it was made with and can copy itself as its most derived type.
 // Only ever made as the base of Err::Error2 or as a copy.
-class Error : public std::system_error
-{
+class Error : public std::system_error {
 public:
     Error(const Error&) = default;
     Error& operator=(const Error&) = default;

@@ -4,11 +4,9 @@
 
 #include <stdexcept>
 
-namespace Err
-{
+namespace Err {
 
-namespace
-{
+namespace {
 
 std::error_code messageCode()
 {
@@ -17,16 +15,11 @@ std::error_code messageCode()
 
 } // namespace
 
-Error2::Error2(const std::string& message)
-    : Error(messageCode(), message)
-{
-}
+Error2::Error2(const std::string& message) : Error(messageCode(), message) {}
 
-Error2::Error2(std::shared_ptr<Error> cause, const std::string& message)
-    : Error(messageCode(), message)
+Error2::Error2(std::shared_ptr<Error> cause, const std::string& message) : Error(messageCode(), message)
 {
-    if (cause)
-    {
+    if (cause) {
         m_causeText = "\r\n+ " + std::string(cause->what());
         m_causeType = cause->fullTypeName();
     }
@@ -38,8 +31,7 @@ const char* Error2::what() const noexcept
 {
     if (!m_what.empty())
         return m_what.c_str();
-    try
-    {
+    try {
         const char* base = std::runtime_error::what();
         const std::string baseText = base ? base : "Unknown exception";
         std::string text = "[" + typeName() + "]";
@@ -48,9 +40,7 @@ const char* Error2::what() const noexcept
         text += m_causeText;
         m_what = std::move(text);
         return m_what.c_str();
-    }
-    catch (...)
-    {
+    } catch (...) {
         // Out of memory: the base text is all that can be given.
         return std::runtime_error::what();
     }
@@ -69,8 +59,7 @@ const std::string& Error2::typeName() const
 
 const std::string& Error2::fullTypeName() const
 {
-    if (m_fullTypeName.empty())
-    {
+    if (m_fullTypeName.empty()) {
         std::string name = typeName();
         if (!m_causeType.empty())
             name += "+" + m_causeType;

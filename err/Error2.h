@@ -6,13 +6,11 @@
 #include <memory>
 #include <string>
 
-namespace Err
-{
+namespace Err {
 
 // Keeps only the cause's texts, not the cause itself, so an error owns no other error.
 // The base code is 16001 of Err::details::ErrCategory, whose text is empty.
-class Error2 : public Error
-{
+class Error2 : public Error {
 public:
     explicit Error2(const std::string& message);
     // A null cause gives the same error as the message alone.

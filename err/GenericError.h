@@ -14,29 +14,23 @@
 #include <string>
 #include <utility>
 
-namespace Err
-{
+namespace Err {
 
 // Parent of a component's top kind: that kind derives from Err::Error2.
-struct Root_traits
-{
-};
+struct Root_traits {};
 
 template <typename Traits>
 class GenericError;
 
-namespace details
-{
+namespace details {
 
 template <typename ParentTraits>
-struct GenericErrorBase
-{
+struct GenericErrorBase {
     using type = GenericError<ParentTraits>;
 };
 
 template <>
-struct GenericErrorBase<Root_traits>
-{
+struct GenericErrorBase<Root_traits> {
     using type = Error2;
 };
 
@@ -45,20 +39,13 @@ struct GenericErrorBase<Root_traits>
 // Derives from the error of the parent kind, so a handler for the parent catches it.
 // Its type name is the parent's, "." and the traits' name.
 template <typename Traits>
-class GenericError : public details::GenericErrorBase<typename Traits::Parent>::type
-{
+class GenericError : public details::GenericErrorBase<typename Traits::Parent>::type {
     using Base = typename details::GenericErrorBase<typename Traits::Parent>::type;
 
 public:
-    explicit GenericError(const std::string& message)
-        : Base(message)
-    {
-    }
+    explicit GenericError(const std::string& message) : Base(message) {}
 
-    GenericError(std::shared_ptr<Error> cause, const std::string& message)
-        : Base(std::move(cause), message)
-    {
-    }
+    GenericError(std::shared_ptr<Error> cause, const std::string& message) : Base(std::move(cause), message) {}
 
     [[noreturn]] void raise() const override { throw *this; }
 

@@ -8,18 +8,15 @@
 #include <string>
 #include <utility>
 
-namespace Err
-{
+namespace Err {
 
 // The values add data, not a kind: the type name is that of GenericError<Traits>, and a handler
 // for GenericError<Traits> catches it (without the values).
 template <typename Traits, typename NamedArgumentsSet, typename... Args>
-class GenericErrorEx : public GenericError<Traits>, public NamedArgumentsSet
-{
+class GenericErrorEx : public GenericError<Traits>, public NamedArgumentsSet {
 public:
     explicit GenericErrorEx(const std::string& message, Args... args)
-        : GenericError<Traits>(message)
-        , NamedArgumentsSet(std::move(args)...)
+        : GenericError<Traits>(message), NamedArgumentsSet(std::move(args)...)
     {
     }
 

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace Err
-{
+namespace Err {
 
-namespace
-{
+namespace {
 
 bool isOneOf(DWORD code, std::initializer_list<DWORD> codes)
 {

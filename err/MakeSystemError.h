@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace Err
-{
+namespace Err {
 
 // A new system error of the most specific kind for the Windows code, made from the message.
 std::shared_ptr<Error> makeSystemError(DWORD code, const std::string& message);

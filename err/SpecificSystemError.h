@@ -6,34 +6,27 @@
 #include <memory>
 #include <string>
 
-namespace Err
-{
+namespace Err {
 
-namespace System
-{
+namespace System {
 
-struct AccessDenied_t
-{
+struct AccessDenied_t {
     static constexpr const char* name = "AccessDenied";
 };
 
-struct FileNotFound_t
-{
+struct FileNotFound_t {
     static constexpr const char* name = "FileNotFound";
 };
 
-struct OutOfDiskSpace_t
-{
+struct OutOfDiskSpace_t {
     static constexpr const char* name = "OutOfDiskSpace";
 };
 
-struct Cancelled_t
-{
+struct Cancelled_t {
     static constexpr const char* name = "Cancelled";
 };
 
-struct ElevationRequired_t
-{
+struct ElevationRequired_t {
     static constexpr const char* name = "ElevationRequired";
 };
 
@@ -41,8 +34,7 @@ struct ElevationRequired_t
 
 // A system error of one kind; adds nothing but its type.
 template <typename Tag>
-class SpecificSystemError : public CodeBasedError<SystemError_t>
-{
+class SpecificSystemError : public CodeBasedError<SystemError_t> {
 public:
     using CodeBasedError<SystemError_t>::CodeBasedError;
 

@@ -6,22 +6,23 @@
 
 #include <cwctype>
 
-namespace Err::details
-{
+namespace Err::details {
 
-namespace
-{
+namespace {
 
 constexpr DWORD englishUnitedStates = 1033;
 
 // Owns the buffer that FormatMessageW allocates.
-class LocalBuffer
-{
+class LocalBuffer {
 public:
     LocalBuffer() = default;
     LocalBuffer(const LocalBuffer&) = delete;
     LocalBuffer& operator=(const LocalBuffer&) = delete;
-    ~LocalBuffer() { if (m_buffer) LocalFree(m_buffer); }
+    ~LocalBuffer()
+    {
+        if (m_buffer)
+            LocalFree(m_buffer);
+    }
     wchar_t** address() { return &m_buffer; }
     const wchar_t* get() const { return m_buffer; }
 
@@ -46,9 +47,9 @@ std::wstring trimmed(const std::wstring& text)
 std::string systemMessage(unsigned long code)
 {
     LocalBuffer buffer;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
-        nullptr, code, englishUnitedStates, reinterpret_cast<wchar_t*>(buffer.address()), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
+                       nullptr, code, englishUnitedStates, reinterpret_cast<wchar_t*>(buffer.address()), 0, nullptr);
     if (length == 0 || !buffer.get())
         return std::string();
     // One trim of the wide text covers the C classification of white space as well; system

@@ -21,7 +21,8 @@ PreciseSystemTime findPreciseSystemTime() noexcept
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     if (!ntdll)
         return nullptr;
-    return reinterpret_cast<PreciseSystemTime>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetSystemTimePrecise")));
+    return reinterpret_cast<PreciseSystemTime>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetSystemTimePrecise")));
 }
 
 // Null until this file's objects are made, and where the system lacks the function.
@@ -39,10 +40,7 @@ std::int64_t systemTimeNow() noexcept
     return ticks - unixEpochAsFileTime;
 }
 
-Context::Context(const char* file, std::uint32_t line) noexcept
-    : Context(file, line, systemTimeNow())
-{
-}
+Context::Context(const char* file, std::uint32_t line) noexcept : Context(file, line, systemTimeNow()) {}
 
 Context::Context(const char* file, std::uint32_t line, std::int64_t time) noexcept
     : file(file), line(line), time(time), processId(currentProcessId), threadId(GetCurrentThreadId())

@@ -195,8 +195,8 @@ void Core::enqueue(Entry&& entry)
         return;
     if (queue_.size() == queueCapacity - 1) {
         // The last place always tells the reader that records were lost.
-        entry.record = Record(Context("core.cpp", 396), Level::Warn,
-                              L"Log buffer overflow: some messages may be lost!");
+        entry.record =
+            Record(Context("core.cpp", 396), Level::Warn, L"Log buffer overflow: some messages may be lost!");
         entry.tagNames.clear();
     }
     queue_.push_back(std::move(entry));

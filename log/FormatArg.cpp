@@ -81,41 +81,113 @@ wchar_t* putDecimal(wchar_t* end, long long value) noexcept
     return begin - 1;
 }
 
-void appendArg(std::wstring& out, bool value) { out += value ? L'1' : L'0'; }
-void appendArg(std::wstring& out, unsigned short value) { appendUnsigned(out, value); }
-void appendArg(std::wstring& out, int value) { appendSigned(out, value); }
-void appendArg(std::wstring& out, long value) { appendSigned(out, value); }
-void appendArg(std::wstring& out, unsigned int value) { appendUnsigned(out, value); }
-void appendArg(std::wstring& out, unsigned long value) { appendUnsigned(out, value); }
-void appendArg(std::wstring& out, long long value) { appendSigned(out, value); }
-void appendArg(std::wstring& out, unsigned long long value) { appendUnsigned(out, value); }
-void appendArg(std::wstring& out, const std::wstring& value) { Private::appendUnits(out, value.data(), value.size()); }
+void appendArg(std::wstring& out, bool value)
+{
+    out += value ? L'1' : L'0';
+}
+void appendArg(std::wstring& out, unsigned short value)
+{
+    appendUnsigned(out, value);
+}
+void appendArg(std::wstring& out, int value)
+{
+    appendSigned(out, value);
+}
+void appendArg(std::wstring& out, long value)
+{
+    appendSigned(out, value);
+}
+void appendArg(std::wstring& out, unsigned int value)
+{
+    appendUnsigned(out, value);
+}
+void appendArg(std::wstring& out, unsigned long value)
+{
+    appendUnsigned(out, value);
+}
+void appendArg(std::wstring& out, long long value)
+{
+    appendSigned(out, value);
+}
+void appendArg(std::wstring& out, unsigned long long value)
+{
+    appendUnsigned(out, value);
+}
+void appendArg(std::wstring& out, const std::wstring& value)
+{
+    Private::appendUnits(out, value.data(), value.size());
+}
 void appendArg(std::wstring& out, const wchar_t* value)
 {
     if (value)
         out.append(value, std::wcslen(value));
 }
-void appendArg(std::wstring& out, const std::string& value) { appendWidened(out, value.data(), value.size()); }
+void appendArg(std::wstring& out, const std::string& value)
+{
+    appendWidened(out, value.data(), value.size());
+}
 void appendArg(std::wstring& out, const char* value)
 {
     if (value)
         appendWidened(out, value, std::strlen(value));
 }
-void appendArg(std::wstring& out, const void* value) { appendPointer(out, value); }
+void appendArg(std::wstring& out, const void* value)
+{
+    appendPointer(out, value);
+}
 
-std::wstring formatArg(bool value) { return converted(value); }
-std::wstring formatArg(unsigned short value) { return converted(value); }
-std::wstring formatArg(int value) { return converted(value); }
-std::wstring formatArg(long value) { return converted(value); }
-std::wstring formatArg(unsigned int value) { return converted(value); }
-std::wstring formatArg(unsigned long value) { return converted(value); }
-std::wstring formatArg(long long value) { return converted(value); }
-std::wstring formatArg(unsigned long long value) { return converted(value); }
-std::wstring formatArg(const std::wstring& value) { return value; }
-std::wstring formatArg(const wchar_t* value) { return toWString(value); }
-std::wstring formatArg(const std::string& value) { return widen(value); }
-std::wstring formatArg(const char* value) { return widen(value); }
-std::wstring formatArg(const void* value) { return pointerToWString(value); }
+std::wstring formatArg(bool value)
+{
+    return converted(value);
+}
+std::wstring formatArg(unsigned short value)
+{
+    return converted(value);
+}
+std::wstring formatArg(int value)
+{
+    return converted(value);
+}
+std::wstring formatArg(long value)
+{
+    return converted(value);
+}
+std::wstring formatArg(unsigned int value)
+{
+    return converted(value);
+}
+std::wstring formatArg(unsigned long value)
+{
+    return converted(value);
+}
+std::wstring formatArg(long long value)
+{
+    return converted(value);
+}
+std::wstring formatArg(unsigned long long value)
+{
+    return converted(value);
+}
+std::wstring formatArg(const std::wstring& value)
+{
+    return value;
+}
+std::wstring formatArg(const wchar_t* value)
+{
+    return toWString(value);
+}
+std::wstring formatArg(const std::string& value)
+{
+    return widen(value);
+}
+std::wstring formatArg(const char* value)
+{
+    return widen(value);
+}
+std::wstring formatArg(const void* value)
+{
+    return pointerToWString(value);
+}
 
 std::wstring widen(const std::string& text)
 {

@@ -9,13 +9,13 @@
 
 // LOG_TO(logger, level, pattern, args...): the pattern is a wide literal or UTF-8 text.
 // The level is tested first, so a dropped call neither takes the logger nor makes a context.
-#define LOG_TO(logger, level, ...)                                                                      \
-    do {                                                                                                \
-        if (::Log::isEnabled(level)) {                                                                  \
-            if (const auto& hudlinkLogLogger_ = (logger)) {                                             \
-                hudlinkLogLogger_->log(::Log::Context(__FILE__, __LINE__), (level), __VA_ARGS__);        \
-            }                                                                                           \
-        }                                                                                               \
+#define LOG_TO(logger, level, ...)                                                                                     \
+    do {                                                                                                               \
+        if (::Log::isEnabled(level)) {                                                                                 \
+            if (const auto& hudlinkLogLogger_ = (logger)) {                                                            \
+                hudlinkLogLogger_->log(::Log::Context(__FILE__, __LINE__), (level), __VA_ARGS__);                      \
+            }                                                                                                          \
+        }                                                                                                              \
     } while (false)
 
 #define LOG_TRACE(...) LOG_TO(::getLogger(), ::Log::Level::Trace, __VA_ARGS__)

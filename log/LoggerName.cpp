@@ -27,7 +27,8 @@ std::vector<std::string> splitPath(const std::string& path)
             ++pos;
     }
     while (pos < path.size()) {
-        const std::size_t end = std::find_if(path.begin() + static_cast<std::ptrdiff_t>(pos), path.end(), isSeparator) - path.begin();
+        const std::size_t end =
+            std::find_if(path.begin() + static_cast<std::ptrdiff_t>(pos), path.end(), isSeparator) - path.begin();
         elements.push_back(path.substr(pos, end - pos));
         pos = end;
         while (pos < path.size() && isSeparator(path[pos]))

@@ -60,8 +60,8 @@ void rankPlaceholders(Placeholder* placeholders, std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t number = placeholders[i].number;
         const std::uint64_t below = (std::uint64_t{1} << (number % 64)) - 1;
-        placeholders[i].number = number < 64 ? countBits(used[0] & below)
-                                             : countBits(used[0]) + countBits(used[1] & below);
+        placeholders[i].number =
+            number < 64 ? countBits(used[0] & below) : countBits(used[0]) + countBits(used[1] & below);
     }
 }
 
@@ -159,7 +159,8 @@ void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::ws
     formatMessageInto(out, pattern, arguments, count);
 }
 
-void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring_view* arguments, std::size_t count)
+void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring_view* arguments,
+                     std::size_t count)
 {
     formatMessageInto(out, pattern, arguments, count);
 }

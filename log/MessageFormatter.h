@@ -26,6 +26,7 @@ std::wstring formatMessage(std::wstring_view pattern, const std::wstring* argume
 // capacity when it is large enough.
 void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring* arguments, std::size_t count);
 // The same over views of the arguments' texts.
-void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring_view* arguments, std::size_t count);
+void formatMessageTo(std::wstring& out, std::wstring_view pattern, const std::wstring_view* arguments,
+                     std::size_t count);
 
 } // namespace Log

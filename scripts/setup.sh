@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes a fresh Debian 12 machine to a ready build. Idempotent: a second run only checks.
 #   - Debian packages (cross compiler, Wine, Xvfb, Thrift compiler, Boost, GSL, GoogleTest sources)
-#   - Thrift 0.17's C++ library and GoogleTest, cross-built into the cache
+#   - Thrift's C++ library (version $HUDLINK_THRIFT_VERSION) and GoogleTest, cross-built into the cache
 #   - the Wine prefix the tests run in
 # Everything lands in $HUDLINK_CACHE (default ~/.cache/hudlink), outside the checkout.
 set -euo pipefail
@@ -52,9 +52,11 @@ archive_uri() {
   echo "${uri:-http://deb.debian.org/debian}"
 }
 
+thrift_archive="thrift_${HUDLINK_THRIFT_VERSION}.orig.tar.gz"
+
 fetch_thrift_source() {
   local src="$HUDLINK_CACHE/src"
-  [ -f "$src/thrift_0.17.0.orig.tar.gz" ] && return 0
+  [ -f "$src/$thrift_archive" ] && return 0
   local apt="$HUDLINK_CACHE/apt"
   mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache" "$src"
   cat >"$apt/parts/src.sources" <<SOURCES
@@ -67,9 +69,43 @@ SOURCES
   local o=(-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/parts"
            -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
   apt-get "${o[@]}" update -qq
-  # 0.17.0-2 is the recipe's measured revision; a later bookworm revision keeps the same sources.
-  (cd "$src" && { apt-get "${o[@]}" source --download-only thrift=0.17.0-2 >/dev/null 2>&1 \
+  # -2 is the recipe's measured revision; a later bookworm revision keeps the same sources.
+  (cd "$src" && { apt-get "${o[@]}" source --download-only "thrift=${HUDLINK_THRIFT_VERSION}-2" >/dev/null 2>&1 \
                   || apt-get "${o[@]}" source --download-only thrift >/dev/null; })
+  if [ ! -f "$src/$thrift_archive" ]; then
+    echo "setup: the archive's Thrift sources are not version $HUDLINK_THRIFT_VERSION" >&2
+    return 1
+  fi
+}
+
+# Replaces every match of a sed expression in each file, and fails when a file has no match (the
+# sources are not the ones the patch was written for).
+patch_source() {
+  local pattern=$1 replacement=$2
+  shift 2
+  local file
+  for file in "$@"; do
+    if ! grep -q -- "$pattern" "$file"; then
+      echo "setup: patch of $file failed: no '$pattern' in it" >&2
+      return 1
+    fi
+    sed -i "s|$pattern|$replacement|g" "$file"
+  done
+}
+
+# Runs a step of a dependency build with its output in a log file; on failure shows the
+# compiler's errors and the end of the log.
+run_logged() {
+  local log=$1
+  shift
+  if "$@" >>"$log" 2>&1; then
+    return 0
+  fi
+  echo "setup: failed: $*" >&2
+  grep -E -e 'error:' -e 'Error' -e 'FAILED:' "$log" | head -40 >&2 || true
+  echo "setup: the last lines of $log:" >&2
+  tail -n 40 "$log" >&2
+  return 1
 }
 
 build_thrift() {
@@ -77,22 +113,25 @@ build_thrift() {
   fetch_thrift_source
   local work="$HUDLINK_CACHE/work/thrift"
   rm -rf "$work" && mkdir -p "$work"
-  tar -xzf "$HUDLINK_CACHE/src/thrift_0.17.0.orig.tar.gz" -C "$work" --strip-components=1
+  tar -xzf "$HUDLINK_CACHE/src/$thrift_archive" -C "$work" --strip-components=1
   # Six includes are spelt with capitals; Linux file names are case-sensitive.
   local cpp="$work/lib/cpp/src/thrift"
-  sed -i 's/<Windows.h>/<windows.h>/' "$cpp/windows/Sync.h" "$cpp/transport/TServerSocket.cpp"
-  sed -i 's/<WS2tcpip.h>/<ws2tcpip.h>/' "$cpp/windows/SocketPair.cpp"
-  sed -i 's/<Shlwapi.h>/<shlwapi.h>/' "$cpp/transport/THttpServer.cpp" "$cpp/transport/TWebSocketServer.h"
-  sed -i 's/<AccCtrl.h>/<accctrl.h>/; s/<Aclapi.h>/<aclapi.h>/' "$cpp/transport/TPipeServer.cpp"
-  cmake -S "$work" -B "$work/build" -G Ninja -Wno-dev \
+  patch_source '<Windows.h>' '<windows.h>' "$cpp/windows/Sync.h" "$cpp/transport/TServerSocket.cpp"
+  patch_source '<WS2tcpip.h>' '<ws2tcpip.h>' "$cpp/windows/SocketPair.cpp"
+  patch_source '<Shlwapi.h>' '<shlwapi.h>' "$cpp/transport/THttpServer.cpp" "$cpp/transport/TWebSocketServer.h"
+  patch_source '<AccCtrl.h>' '<accctrl.h>' "$cpp/transport/TPipeServer.cpp"
+  patch_source '<Aclapi.h>' '<aclapi.h>' "$cpp/transport/TPipeServer.cpp"
+  local log="$HUDLINK_CACHE/work/thrift-build.log"
+  : >"$log"
+  run_logged "$log" cmake -S "$work" -B "$work/build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$HUDLINK_TOOLCHAIN" -DHUDLINK_DEPS="$HUDLINK_DEPS" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$HUDLINK_DEPS" -DCMAKE_CXX_STANDARD=17 \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_COMPILER=OFF -DBUILD_TESTING=OFF -DBUILD_TUTORIALS=OFF \
     -DWITH_C_GLIB=OFF -DWITH_JAVA=OFF -DWITH_JAVASCRIPT=OFF -DWITH_NODEJS=OFF -DWITH_PYTHON=OFF \
     -DWITH_AS3=OFF -DWITH_QT5=OFF -DWITH_LIBEVENT=OFF -DWITH_ZLIB=OFF -DWITH_OPENSSL=OFF \
-    -DBoost_USE_STATIC_LIBS=ON -DBoost_INCLUDE_DIR="$HUDLINK_CACHE/include-boost" >/dev/null
-  cmake --build "$work/build" >/dev/null
-  cmake --install "$work/build" >/dev/null
+    -DBoost_USE_STATIC_LIBS=ON -DBoost_INCLUDE_DIR="$HUDLINK_CACHE/include-boost"
+  run_logged "$log" cmake --build "$work/build"
+  run_logged "$log" cmake --install "$work/build"
   mkdir -p "$HUDLINK_DEPS/bin" # ThriftConfig.cmake insists on it
   rm -rf "$work"
   touch "$HUDLINK_DEPS/.thrift-done"
@@ -102,12 +141,15 @@ build_googletest() {
   [ -f "$HUDLINK_DEPS/.googletest-done" ] && return 0
   local work="$HUDLINK_CACHE/work/googletest"
   rm -rf "$work"
-  cmake -S /usr/src/googletest -B "$work" -G Ninja -Wno-dev \
+  local log="$HUDLINK_CACHE/work/googletest-build.log"
+  mkdir -p "$HUDLINK_CACHE/work"
+  : >"$log"
+  run_logged "$log" cmake -S /usr/src/googletest -B "$work" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$HUDLINK_TOOLCHAIN" -DHUDLINK_DEPS="$HUDLINK_DEPS" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$HUDLINK_DEPS" -DCMAKE_CXX_STANDARD=17 \
-    -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON >/dev/null
-  cmake --build "$work" >/dev/null
-  cmake --install "$work" >/dev/null
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+  run_logged "$log" cmake --build "$work"
+  run_logged "$log" cmake --install "$work"
   rm -rf "$work"
   touch "$HUDLINK_DEPS/.googletest-done"
 }

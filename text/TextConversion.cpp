@@ -1,20 +1,22 @@
 #include "text/TextConversion.h"
 
+#include "text/Utf8Encoder.h"
+
 #include <optional>
 
 #include <windows.h>
 
-namespace
-{
+namespace {
 
 const std::string invalidText = "(invalid string)";
 const std::wstring invalidWideText = L"(invalid string)";
 
 constexpr char32_t maxCodePoint = 0x10FFFF;
 
-bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 // Refuses stray continuation bytes, truncated sequences, overlong forms, encoded surrogates
 // and values above U+10FFFF.
@@ -23,11 +25,9 @@ std::optional<std::wstring> decodeUtf8(std::string_view text)
     std::wstring result;
     result.reserve(text.size());
     size_t i = 0;
-    while (i < text.size())
-    {
+    while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80)
-        {
+        if (lead < 0x80) {
             result.push_back(static_cast<wchar_t>(lead));
             ++i;
             continue;
@@ -35,14 +35,23 @@ std::optional<std::wstring> decodeUtf8(std::string_view text)
         size_t length = 0;
         char32_t value = 0;
         char32_t smallest = 0;
-        if ((lead & 0xE0) == 0xC0) { length = 2; value = lead & 0x1F; smallest = 0x80; }
-        else if ((lead & 0xF0) == 0xE0) { length = 3; value = lead & 0x0F; smallest = 0x800; }
-        else if ((lead & 0xF8) == 0xF0) { length = 4; value = lead & 0x07; smallest = 0x10000; }
-        else return std::nullopt; // a continuation byte, or 0xF8..0xFF, where a character must begin
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            value = lead & 0x1F;
+            smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            value = lead & 0x0F;
+            smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            value = lead & 0x07;
+            smallest = 0x10000;
+        } else
+            return std::nullopt; // a continuation byte, or 0xF8..0xFF, where a character must begin
         if (text.size() - i < length)
             return std::nullopt; // the input ends inside the sequence
-        for (size_t k = 1; k < length; ++k)
-        {
+        for (size_t k = 1; k < length; ++k) {
             const auto byte = static_cast<unsigned char>(text[i + k]);
             if (!isContinuation(byte))
                 return std::nullopt;
@@ -50,14 +59,11 @@ std::optional<std::wstring> decodeUtf8(std::string_view text)
         }
         if (value < smallest || value > maxCodePoint || (value >= 0xD800 && value <= 0xDFFF))
             return std::nullopt; // overlong, out of range, or an encoded surrogate
-        if (value >= 0x10000)
-        {
+        if (value >= 0x10000) {
             value -= 0x10000;
             result.push_back(static_cast<wchar_t>(0xD800 + (value >> 10)));
             result.push_back(static_cast<wchar_t>(0xDC00 + (value & 0x3FF)));
-        }
-        else
-        {
+        } else {
             result.push_back(static_cast<wchar_t>(value));
         }
         i += length;
@@ -68,46 +74,11 @@ std::optional<std::wstring> decodeUtf8(std::string_view text)
 // Refuses a high surrogate not followed by a low one, and a low surrogate on its own.
 std::optional<std::string> encodeUtf8(std::wstring_view text)
 {
-    std::string result;
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        char32_t value = static_cast<char16_t>(text[i]);
-        if (isHighSurrogate(value))
-        {
-            if (i + 1 == text.size() || !isLowSurrogate(static_cast<char16_t>(text[i + 1])))
-                return std::nullopt;
-            value = 0x10000 + ((value - 0xD800) << 10) + (static_cast<char16_t>(text[i + 1]) - 0xDC00);
-            ++i;
-        }
-        else if (isLowSurrogate(value))
-        {
-            return std::nullopt;
-        }
-
-        if (value < 0x80)
-        {
-            result.push_back(static_cast<char>(value));
-        }
-        else if (value < 0x800)
-        {
-            result.push_back(static_cast<char>(0xC0 | (value >> 6)));
-            result.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-        else if (value < 0x10000)
-        {
-            result.push_back(static_cast<char>(0xE0 | (value >> 12)));
-            result.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-        else
-        {
-            result.push_back(static_cast<char>(0xF0 | (value >> 18)));
-            result.push_back(static_cast<char>(0x80 | ((value >> 12) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-    }
+    std::string result(text.size() * maxUtf8BytesPerUnit, '\0');
+    const char* end = encodeUtf8(result.data(), text, UnpairedSurrogate::Refuse);
+    if (end == nullptr)
+        return std::nullopt;
+    result.resize(static_cast<std::size_t>(end - result.data()));
     return result;
 }
 

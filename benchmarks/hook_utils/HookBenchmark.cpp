@@ -1,7 +1,8 @@
 // Prints the cost of calling a hooked function (jump, replacement, trampoline, rest of the
-// function) against a direct call of the same unhooked function, for each kit, in one run. A first
-// line gives the floor: a bare 14-byte jump straight to an unhooked copy, with no replacement and
-// no trampoline, which is the least any inline patch adds to a call.
+// function) against a direct call of the same unhooked function, for each kit, in one run, as the
+// nanoseconds the hook adds. A first line gives the floor: a bare 14-byte jump straight to an
+// unhooked copy, with no replacement and no trampoline, which is the least any inline patch adds
+// to a call.
 #include "hudlink/impl/hook_utils/DetoursApi.h"
 #include "hudlink/impl/hook_utils/Hook.h"
 #include "hudlink/impl/hook_utils/HookUtils.h"
@@ -14,8 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 using Trivial = int (*)(int);
 
@@ -31,10 +31,10 @@ int replacement(int value)
 Trivial writeTrivialFunction(std::uint8_t* code)
 {
     const std::uint8_t bytes[] = {
-        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00,  // lea rsp, [rsp]
-        0x8D, 0x41, 0x01,                                // lea eax, [rcx + 1]
-        0x0F, 0x1F, 0x00,                                // nop dword [rax]
-        0xC3,                                            // ret
+        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00, // lea rsp, [rsp]
+        0x8D, 0x41, 0x01,                               // lea eax, [rcx + 1]
+        0x0F, 0x1F, 0x00,                               // nop dword [rax]
+        0xC3,                                           // ret
     };
     std::memcpy(code, bytes, sizeof bytes);
     FlushInstructionCache(GetCurrentProcess(), code, sizeof bytes);
@@ -44,7 +44,7 @@ Trivial writeTrivialFunction(std::uint8_t* code)
 // A 14-byte absolute jump to the given function, as the first bytes of a function of its own.
 Trivial writeBareJump(std::uint8_t* code, Trivial to)
 {
-    const std::uint8_t jump[] = {0xFF, 0x25, 0x00, 0x00, 0x00, 0x00};  // jmp [rip + 0]
+    const std::uint8_t jump[] = {0xFF, 0x25, 0x00, 0x00, 0x00, 0x00}; // jmp [rip + 0]
     std::memcpy(code, jump, sizeof jump);
     std::memcpy(code + sizeof jump, &to, sizeof to);
     FlushInstructionCache(GetCurrentProcess(), code, sizeof jump + sizeof to);
@@ -70,39 +70,37 @@ __attribute__((noinline)) double measure(Trivial function)
     return seconds * 1e9 / calls;
 }
 
-void printRatio(const char* name, double direct, double hooked)
-{
-    std::printf("%-8s direct %6.2f ns   hooked %6.2f ns   ratio %.2f (goal at most 1.20)\n", name, direct, hooked,
-        hooked / direct);
-}
-
 // Direct and hooked rounds alternate, so that a busy machine slows both alike; the best round of
 // each counts. The direct calls go to an identical unhooked copy at the same alignment, so the hook
-// stays attached for the whole run and every round calls through the same trampoline.
-void compare(const char* name, Trivial plain, Trivial hooked)
+// stays attached for the whole run and every round calls through the same trampoline. Prints the
+// nanoseconds the hook adds to a call, beside the floor when there is one; returns them.
+double compare(const char* name, Trivial plain, Trivial hooked, double floor = -1)
 {
     constexpr int rounds = 30;
     double bestDirect = 1e30;
     double bestHooked = 1e30;
-    for (int round = 0; round < rounds; ++round)
-    {
+    for (int round = 0; round < rounds; ++round) {
         bestDirect = std::min(bestDirect, measure(plain));
         bestHooked = std::min(bestHooked, measure(hooked));
     }
-    printRatio(name, bestDirect, bestHooked);
+    const double added = bestHooked - bestDirect;
+    std::printf("%-8s direct %6.2f ns   hooked %6.2f ns   added %5.2f ns", name, bestDirect, bestHooked, added);
+    if (floor >= 0)
+        std::printf("   (floor %.2f ns)", floor);
+    std::printf("   ratio %.2f\n", bestHooked / bestDirect);
+    return added;
 }
 
-bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(const Overlay::HookList&))
+bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(const Overlay::HookList&), double floor)
 {
     Overlay::Hook trivialHook(function, &replacement, name);
     hook = &trivialHook;
     attach({&trivialHook});
-    if (!trivialHook.attached())
-    {
+    if (!trivialHook.attached()) {
         std::printf("%-8s could not hook the function\n", name);
         return false;
     }
-    compare(name, plain, function);
+    compare(name, plain, function, floor);
     Overlay::detachHooks({&trivialHook});
     return true;
 }
@@ -111,8 +109,8 @@ bool runKit(const char* name, Trivial plain, Trivial function, void (*attach)(co
 
 int main()
 {
-    auto* code = static_cast<std::uint8_t*>(
-        VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
+    auto* code =
+        static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
     if (code == nullptr)
         return 1;
     // A high priority keeps other work from landing in the middle of a round.
@@ -120,10 +118,10 @@ int main()
     // Copies a cache line apart: the first stays unhooked as the direct call's target.
     Trivial plain = writeTrivialFunction(code);
     Trivial function = writeTrivialFunction(code + 64);
-    compare("one jump", plain, writeBareJump(code + 128, plain));
+    const double floor = compare("one jump", plain, writeBareJump(code + 128, plain));
     Overlay::initHooking();
-    bool ok = runKit("mhook", plain, function, &Overlay::MhookApi::attach);
-    ok = runKit("detours", plain, function, &Overlay::DetoursApi::attach) && ok;
+    bool ok = runKit("mhook", plain, function, &Overlay::MhookApi::attach, floor);
+    ok = runKit("detours", plain, function, &Overlay::DetoursApi::attach, floor) && ok;
     Overlay::deinitHooking();
     return ok ? 0 : 1;
 }

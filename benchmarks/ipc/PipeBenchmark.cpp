@@ -34,8 +34,7 @@ constexpr int writesPerBlock = 1000;
 Bytes pingRequest()
 {
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    Overlay::Ipc::Stub::OverlayHostClient client(
-        std::make_shared<apache::thrift::protocol::TCompactProtocol>(buffer));
+    Overlay::Ipc::Stub::OverlayHostClient client(std::make_shared<apache::thrift::protocol::TCompactProtocol>(buffer));
     client.send_ping();
     return buffer->getBufferAsString();
 }
@@ -68,8 +67,7 @@ Overlay::Ipc::Stub::KeyEvent sampleKey()
 Bytes keyEventMessage()
 {
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    Overlay::Ipc::Stub::OverlayHostClient client(
-        std::make_shared<apache::thrift::protocol::TCompactProtocol>(buffer));
+    Overlay::Ipc::Stub::OverlayHostClient client(std::make_shared<apache::thrift::protocol::TCompactProtocol>(buffer));
     client.send_onKeyEvent(sampleKey());
     return buffer->getBufferAsString();
 }
@@ -90,8 +88,8 @@ bool readExactly(HANDLE pipe, char* data, DWORD length)
 bool writeAll(HANDLE pipe, const Bytes& bytes)
 {
     DWORD written = 0;
-    return ::WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
-        && written == bytes.size();
+    return ::WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
 // A raw host: serves one client after another; reads each request whole and, when it has a
@@ -99,66 +97,64 @@ bool writeAll(HANDLE pipe, const Bytes& bytes)
 class RawHost {
 public:
     RawHost(std::string path, Bytes request, Bytes reply)
-        : m_path(std::move(path)), m_request(std::move(request)), m_reply(std::move(reply))
+        : path_(std::move(path)), request_(std::move(request)), reply_(std::move(reply))
     {
-        m_pipe = createInstance();
-        m_thread = std::thread([this] { serve(); });
+        pipe_ = createInstance();
+        thread_ = std::thread([this] { serve(); });
     }
 
     ~RawHost()
     {
-        m_stopping = true;
+        stopping_ = true;
         // Wake a waiting connect with a client that leaves at once.
-        HANDLE wake = ::CreateFileA(m_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-            OPEN_EXISTING, 0, nullptr);
+        HANDLE wake = ::CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (wake != INVALID_HANDLE_VALUE) {
             ::CloseHandle(wake);
         }
-        m_thread.join();
-        ::CloseHandle(m_pipe);
+        thread_.join();
+        ::CloseHandle(pipe_);
     }
 
 private:
     HANDLE createInstance()
     {
-        HANDLE pipe = ::CreateNamedPipeA(m_path.c_str(), PIPE_ACCESS_DUPLEX,
-            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        HANDLE pipe = ::CreateNamedPipeA(path_.c_str(), PIPE_ACCESS_DUPLEX,
+                                         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
         if (pipe == INVALID_HANDLE_VALUE) {
-            throw std::runtime_error("cannot create " + m_path);
+            throw std::runtime_error("cannot create " + path_);
         }
         return pipe;
     }
 
     void serve()
     {
-        std::vector<char> request(m_request.size());
-        while (!m_stopping) {
-            if (!::ConnectNamedPipe(m_pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED) {
-                ::DisconnectNamedPipe(m_pipe);
+        std::vector<char> request(request_.size());
+        while (!stopping_) {
+            if (!::ConnectNamedPipe(pipe_, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED) {
+                ::DisconnectNamedPipe(pipe_);
                 continue;
             }
-            while (readExactly(m_pipe, request.data(), static_cast<DWORD>(request.size()))) {
-                if (!m_reply.empty() && !writeAll(m_pipe, m_reply)) {
+            while (readExactly(pipe_, request.data(), static_cast<DWORD>(request.size()))) {
+                if (!reply_.empty() && !writeAll(pipe_, reply_)) {
                     break;
                 }
             }
-            ::DisconnectNamedPipe(m_pipe);
+            ::DisconnectNamedPipe(pipe_);
         }
     }
 
-    std::string m_path;
-    Bytes m_request;
-    Bytes m_reply;
-    HANDLE m_pipe;
-    std::atomic<bool> m_stopping{false};
-    std::thread m_thread;
+    std::string path_;
+    Bytes request_;
+    Bytes reply_;
+    HANDLE pipe_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
 };
 
 HANDLE openRaw(const std::string& path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        HANDLE pipe = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-            OPEN_EXISTING, 0, nullptr);
+        HANDLE pipe = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (pipe != INVALID_HANDLE_VALUE) {
             return pipe;
         }
@@ -191,8 +187,7 @@ struct Medians {
 // The host has one instance: the two clients take turns, a block each, so that drifts of the
 // machine fall on both alike. The first block warms up.
 template <typename Ours, typename Raw>
-Medians takeTurns(Overlay::Ipc::HostConnection& connection, const std::string& name, int perBlock, Ours ours,
-    Raw raw)
+Medians takeTurns(Overlay::Ipc::HostConnection& connection, const std::string& name, int perBlock, Ours ours, Raw raw)
 {
     std::vector<double> oursTimes;
     std::vector<double> rawTimes;
@@ -224,8 +219,8 @@ int main()
         const Bytes request = pingRequest();
         const Bytes reply = pingReply();
         const Bytes key = keyEventMessage();
-        std::printf("ping request %zu bytes, reply %zu bytes; onKeyEvent %zu bytes\n\n",
-            request.size(), reply.size(), key.size());
+        std::printf("ping request %zu bytes, reply %zu bytes; onKeyEvent %zu bytes\n\n", request.size(), reply.size(),
+                    key.size());
 
         {
             const std::string name = uniqueName("ping");
@@ -234,13 +229,14 @@ int main()
             connection.client().pipe().setConnectTimeout(5000);
             auto& service = connection.host();
             std::vector<char> answer(reply.size());
-            const Medians m = takeTurns(connection, name, roundTripsPerBlock, [&] { service.ping(); },
+            const Medians m = takeTurns(
+                connection, name, roundTripsPerBlock, [&] { service.ping(); },
                 [&](HANDLE raw) {
                     writeAll(raw, request);
                     readExactly(raw, answer.data(), static_cast<DWORD>(answer.size()));
                 });
             std::printf("%-34s %9.1f us\n%-34s %9.1f us\nratio %.2f (goal at most 1.3)\n\n",
-                "ping through HostConnection", m.ours, "raw pipe round trip", m.raw, m.ours / m.raw);
+                        "ping through HostConnection", m.ours, "raw pipe round trip", m.raw, m.ours / m.raw);
         }
         {
             const std::string name = uniqueName("key");
@@ -249,10 +245,11 @@ int main()
             connection.client().pipe().setConnectTimeout(5000);
             auto& service = connection.host();
             const auto event = sampleKey();
-            const Medians m = takeTurns(connection, name, writesPerBlock, [&] { service.onKeyEvent(event); },
+            const Medians m = takeTurns(
+                connection, name, writesPerBlock, [&] { service.onKeyEvent(event); },
                 [&](HANDLE raw) { writeAll(raw, key); });
-            std::printf("%-34s %9.1f us\n%-34s %9.1f us\nratio %.2f (goal at most 1.2)\n",
-                "oneway onKeyEvent", m.ours, "raw pipe write", m.raw, m.ours / m.raw);
+            std::printf("%-34s %9.1f us\n%-34s %9.1f us\nratio %.2f (goal at most 1.2)\n", "oneway onKeyEvent", m.ours,
+                        "raw pipe write", m.raw, m.ours / m.raw);
         }
         return 0;
     } catch (const std::exception& e) {

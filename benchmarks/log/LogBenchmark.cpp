@@ -62,7 +62,8 @@ int main()
 {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    const auto folder = std::filesystem::path(temp) / (L"hudlink_log_benchmark_" + std::to_wstring(GetCurrentProcessId()));
+    const auto folder =
+        std::filesystem::path(temp) / (L"hudlink_log_benchmark_" + std::to_wstring(GetCurrentProcessId()));
     std::filesystem::create_directories(folder);
 
     auto core = Log::Core::initialize(Log::Core::modeSynchronous);
@@ -78,7 +79,8 @@ int main()
     const std::string name("swapchain");
     // The same line as the sink writes it, by the C runtime's buffered stream.
     Log::Context context(__FILE__, __LINE__);
-    const Log::Record record(context, Log::Level::Debug, Log::format(L"Present %1: frame %2 of %3", name, 12345u, 37035));
+    const Log::Record record(context, Log::Level::Debug,
+                             Log::format(L"Present %1: frame %2 of %3", name, 12345u, 37035));
     const std::string bytes = lineBytes(Log::FileFormatter(std::make_shared<Log::SystemClock>()).format(record, {}));
     FILE* bare = _wfopen((folder / L"bare.txt").c_str(), L"wb");
 

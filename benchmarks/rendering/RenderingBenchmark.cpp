@@ -112,8 +112,8 @@ void frameBenchmark()
     const double with = median(withTimes);
     const double stateOnly = median(stateTimes);
     std::printf("frame 1280x720, Direct3D 11, picture 800x600 unchanged:\n");
-    std::printf("  without overlay %9.1f us\n  with overlay    %9.1f us\n  ratio           %9.2f\n", without,
-                with, with / without);
+    std::printf("  without overlay %9.1f us\n  with overlay    %9.1f us\n  ratio           %9.2f\n", without, with,
+                with / without);
     std::printf("  state saved and put back only %9.1f us (ratio %.2f)\n", stateOnly, stateOnly / without);
 }
 
@@ -165,7 +165,6 @@ void copyBenchmark()
     std::printf("changed picture 1920x1080 (%zu bytes):\n", bytes);
     std::printf("  memcpy          %9.1f us\n  copy to bitmap  %9.1f us\n  ratio           %9.2f (goal <= 1.5)\n",
                 plain, copy, copy / plain);
-
 }
 
 } // namespace

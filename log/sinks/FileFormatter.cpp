@@ -44,7 +44,8 @@ std::wstring FileFormatter::format(const Record& record, const std::vector<std::
 {
     std::wstring line;
     line.reserve(headCapacity + record.message.size() + 1);
-    writeLine(record, tagNames, [&](std::wstring_view piece) { Private::appendUnits(line, piece.data(), piece.size()); });
+    writeLine(record, tagNames,
+              [&](std::wstring_view piece) { Private::appendUnits(line, piece.data(), piece.size()); });
     return line;
 }
 

@@ -67,11 +67,8 @@ std::vector<std::wstring> listNames(const std::wstring& mask)
 } // namespace
 
 FileSink::FileSink(const std::filesystem::path& folder, std::shared_ptr<const Clock> clock)
-    : Sink(Level::Debug),
-      processId_(GetCurrentProcessId()),
-      name_(L"File(\"" + folder.wstring() + L"\")"),
-      folder_(absoluteFolder(folder)),
-      settings_{folder_, L"", L".log", keepAll},
+    : Sink(Level::Debug), processId_(GetCurrentProcessId()), name_(L"File(\"" + folder.wstring() + L"\")"),
+      folder_(absoluteFolder(folder)), settings_{folder_, L"", L".log", keepAll},
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
       formatter_(std::make_shared<FileFormatter>(clock_))
 {
@@ -156,7 +153,8 @@ void FileSink::openNewFile(bool continuing)
 {
     std::shared_ptr<Private::LogFile> next;
     for (unsigned counter = 0; counter <= maxRetries && !next; ++counter) {
-        const auto path = (std::filesystem::path(folder_) / Private::makeFileName(*clock_, prefix_, extension_, counter)).wstring();
+        const auto path =
+            (std::filesystem::path(folder_) / Private::makeFileName(*clock_, prefix_, extension_, counter)).wstring();
         try {
             next = std::make_shared<Private::LogFile>(path);
         } catch (const Errors::FailedToCreateLogFile&) {
@@ -196,7 +194,8 @@ void FileSink::writeLine(const Record& record, const std::vector<std::string>& t
 
 void FileSink::removeOldFiles()
 {
-    const auto mask = (std::filesystem::path(settings_.folder) / (settings_.prefix + L"*" + settings_.extension)).wstring();
+    const auto mask =
+        (std::filesystem::path(settings_.folder) / (settings_.prefix + L"*" + settings_.extension)).wstring();
     auto names = listNames(mask);
     // The wildcard search also matches short names; keep only what the pattern means.
     names.erase(std::remove_if(names.begin(), names.end(),

@@ -21,10 +21,10 @@ std::shared_ptr<Pipe> makePipe(const std::string& pipeName)
 Client::Client(const std::string& pipeName, std::shared_ptr<Log::Logger> logger)
 {
     auto pipe = makePipe(pipeName);
-    m_pipe = pipe.get();
-    m_transport = std::move(pipe);
-    m_protocol = makeCompactProtocol(m_transport);
-    m_logger = logger ? std::move(logger) : getLogger();
+    pipe_ = pipe.get();
+    transport_ = std::move(pipe);
+    protocol_ = makeCompactProtocol(transport_);
+    logger_ = logger ? std::move(logger) : getLogger();
 }
 
 Client::~Client()
@@ -34,44 +34,43 @@ Client::~Client()
 
 void Client::open()
 {
-    if (m_transport->isOpen()) {
+    if (transport_->isOpen()) {
         return;
     }
-    LOG_TO(m_logger, Log::Level::Info, L"Opening IPC client");
-    m_transport->open();
-    LOG_TO(m_logger, Log::Level::Info, L"IPC client was successfully opened");
+    LOG_TO(logger_, Log::Level::Info, L"Opening IPC client");
+    transport_->open();
+    LOG_TO(logger_, Log::Level::Info, L"IPC client was successfully opened");
 }
 
 void Client::close() noexcept
 {
-    if (!m_transport->isOpen()) {
+    if (!transport_->isOpen()) {
         return;
     }
     try {
-        m_transport->flush();
+        transport_->flush();
     } catch (const std::exception& e) {
-        LOG_TO(m_logger, Log::Level::Warn, L"Failed to flush IPC client: %1", std::string(e.what()));
+        LOG_TO(logger_, Log::Level::Warn, L"Failed to flush IPC client: %1", std::string(e.what()));
     }
-    LOG_TO(m_logger, Log::Level::Warn, L"Closing ipc client");
+    LOG_TO(logger_, Log::Level::Warn, L"Closing ipc client");
     try {
-        m_transport->close();
+        transport_->close();
     } catch (const std::exception& e) {
-        LOG_TO(m_logger, Log::Level::Error, L"Failed to close IPC client: %1", std::string(e.what()));
+        LOG_TO(logger_, Log::Level::Error, L"Failed to close IPC client: %1", std::string(e.what()));
     }
 }
 
 bool Client::isOpen() const
 {
-    return m_transport->isOpen();
+    return transport_->isOpen();
 }
 
-std::shared_ptr<apache::thrift::protocol::TProtocol> Client::protocol(
-    const std::string& serviceName) const
+std::shared_ptr<apache::thrift::protocol::TProtocol> Client::protocol(const std::string& serviceName) const
 {
     if (serviceName.empty()) {
-        return m_protocol;
+        return protocol_;
     }
-    return std::make_shared<apache::thrift::protocol::TMultiplexedProtocol>(m_protocol, serviceName);
+    return std::make_shared<apache::thrift::protocol::TMultiplexedProtocol>(protocol_, serviceName);
 }
 
 } // namespace Overlay::Ipc

@@ -31,16 +31,16 @@ public:
     bool isOpen() const;
 
     // The pipe, for its time-outs.
-    Pipe& pipe() const noexcept { return *m_pipe; }
+    Pipe& pipe() const noexcept { return *pipe_; }
 
     // With an empty name the compact protocol itself: messages carry the bare method name.
     std::shared_ptr<apache::thrift::protocol::TProtocol> protocol(const std::string& serviceName) const;
 
 private:
-    Pipe* m_pipe;
-    std::shared_ptr<apache::thrift::transport::TTransport> m_transport;
-    std::shared_ptr<apache::thrift::protocol::TProtocol> m_protocol;
-    std::shared_ptr<Log::Logger> m_logger;
+    Pipe* pipe_;
+    std::shared_ptr<apache::thrift::transport::TTransport> transport_;
+    std::shared_ptr<apache::thrift::protocol::TProtocol> protocol_;
+    std::shared_ptr<Log::Logger> logger_;
 };
 
 } // namespace Overlay::Ipc

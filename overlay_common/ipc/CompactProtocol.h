@@ -6,8 +6,7 @@
 #include <thrift/protocol/TCompactProtocol.h>
 #include <thrift/transport/TTransport.h>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 
 // Thrift's own size check multiplies in 32 bits and wraps on 64-bit Windows, so every compact
 // protocol of the library refuses long strings and containers itself. These bounds are far above

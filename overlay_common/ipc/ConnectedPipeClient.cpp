@@ -5,16 +5,15 @@
 
 namespace Overlay::Ipc {
 
-ConnectedPipeClient::ConnectedPipeClient(HANDLE pipe, std::shared_ptr<ATL::CEvent> interruptEvent,
-    bool singleInstance, std::uint32_t writeTimeout)
-    : PipeBase(pipeServerName, INFINITE, writeTimeout),
-      m_interrupt(std::move(interruptEvent)),
-      m_singleInstance(singleInstance)
+ConnectedPipeClient::ConnectedPipeClient(HANDLE pipe, std::shared_ptr<ATL::CEvent> interruptEvent, bool singleInstance,
+                                         std::uint32_t writeTimeout)
+    : PipeBase(pipeServerName, INFINITE, writeTimeout), interrupt_(std::move(interruptEvent)),
+      singleInstance_(singleInstance)
 {
     if (pipe == INVALID_HANDLE_VALUE) {
         raise(ERROR_INVALID_HANDLE);
     }
-    m_pipe = pipe;
+    pipe_ = pipe;
 }
 
 ConnectedPipeClient::~ConnectedPipeClient()
@@ -28,14 +27,14 @@ void ConnectedPipeClient::close()
     if (!hasHandle()) {
         return;
     }
-    cancel(m_read);
-    cancel(m_write);
-    if (m_singleInstance) {
-        ::DisconnectNamedPipe(m_pipe);
+    cancel(read_);
+    cancel(write_);
+    if (singleInstance_) {
+        ::DisconnectNamedPipe(pipe_);
     } else {
-        ::CloseHandle(m_pipe);
+        ::CloseHandle(pipe_);
     }
-    m_pipe = INVALID_HANDLE_VALUE;
+    pipe_ = INVALID_HANDLE_VALUE;
     discardReadAhead();
 }
 
@@ -44,15 +43,10 @@ std::uint32_t ConnectedPipeClient::waitResult(DWORD error, OverlappedEvent& reco
     if (error != ERROR_IO_PENDING) {
         raise(error);
     }
-    switch (waitInterruptible(*m_interrupt, record, timeout)) {
-    case WaitOutcome::Completed:
-        return PipeBase::waitResult(error, record, 0);
-    case WaitOutcome::Interrupted:
-        cancel(record);
-        throwInterrupted();
-    case WaitOutcome::TimedOut:
-        cancel(record);
-        raise(WAIT_TIMEOUT);
+    switch (waitInterruptible(*interrupt_, record, timeout)) {
+    case WaitOutcome::Completed: return PipeBase::waitResult(error, record, 0);
+    case WaitOutcome::Interrupted: cancel(record); throwInterrupted();
+    case WaitOutcome::TimedOut: cancel(record); raise(WAIT_TIMEOUT);
     case WaitOutcome::Failed:
     default: {
         const DWORD waitError = ::GetLastError();

@@ -12,13 +12,12 @@
 
 namespace Overlay::Ipc {
 
-class ConnectedPipeClient : public PipeBase,
-                            public apache::thrift::transport::TVirtualTransport<ConnectedPipeClient> {
+class ConnectedPipeClient : public PipeBase, public apache::thrift::transport::TVirtualTransport<ConnectedPipeClient> {
 public:
     // Takes a connected instance; with `singleInstance` the server keeps owning the handle and
     // the connection only disconnects it. Reads wait without limit, writes up to `writeTimeout`.
-    ConnectedPipeClient(HANDLE pipe, std::shared_ptr<ATL::CEvent> interruptEvent,
-        bool singleInstance, std::uint32_t writeTimeout);
+    ConnectedPipeClient(HANDLE pipe, std::shared_ptr<ATL::CEvent> interruptEvent, bool singleInstance,
+                        std::uint32_t writeTimeout);
     ~ConnectedPipeClient() override;
 
     bool isOpen() const override { return hasHandle(); }
@@ -37,8 +36,8 @@ protected:
     std::uint32_t waitResult(DWORD error, OverlappedEvent& record, DWORD timeout) override;
 
 private:
-    std::shared_ptr<ATL::CEvent> m_interrupt;
-    bool m_singleInstance;
+    std::shared_ptr<ATL::CEvent> interrupt_;
+    bool singleInstance_;
 };
 
 } // namespace Overlay::Ipc

@@ -2,13 +2,11 @@
 
 #include <stdexcept>
 
-namespace Overlay::Ipc
-{
-namespace
-{
+namespace Overlay::Ipc {
+namespace {
 std::uint64_t blockSizeFor(std::uint32_t capacity)
 {
-    return frameBufferPixelsOffset + std::uint64_t{capacity} * 4;
+    return frameBufferPixelsOffset + std::uint64_t{capacity} * frameBufferBytesPerPixel;
 }
 } // namespace
 
@@ -16,14 +14,16 @@ FrameBuffer::FrameBuffer(const Id128& id)
     : block_(SharedBlock::OpenOnly{}, idToName(id)), layout_(reinterpret_cast<FrameBufferLayout*>(block_.data()))
 {
     checkOpenedHeader(reinterpret_cast<const SharedHeader*>(block_.data()), block_.size());
-    if (block_.size() < sizeof(FrameBufferLayout))
-    {
+    if (block_.size() < sizeof(FrameBufferLayout)) {
         throw std::runtime_error("Wrong data size");
     }
     checkBlockSize(layout_->header, blockSizeFor(loadShared(layout_->capacity)), block_.size());
 }
 
-Id128 FrameBuffer::id() const { return layout_->header.id; }
+Id128 FrameBuffer::id() const
+{
+    return layout_->header.id;
+}
 
 FrameView FrameBuffer::view() const
 {
@@ -32,16 +32,14 @@ FrameView FrameBuffer::view() const
     const std::uint32_t width = loadShared(layout_->width);
     const std::uint32_t height = loadShared(layout_->height);
     const std::uint32_t capacity = loadShared(layout_->capacity);
-    if (blockSizeFor(capacity) > block_.size())
-    {
+    if (blockSizeFor(capacity) > block_.size()) {
         throw std::runtime_error("FrameBuffer capacity exceeds its mapping");
     }
-    if (std::uint64_t{width} * height > capacity)
-    {
+    if (std::uint64_t{width} * height > capacity) {
         throw std::runtime_error("FrameBuffer picture exceeds its capacity");
     }
     const bool empty = width == 0 || height == 0;
-    return FrameView{width, height, std::size_t{width} * 4,
+    return FrameView{width, height, std::size_t{width} * frameBufferBytesPerPixel,
                      empty ? nullptr : block_.data() + frameBufferPixelsOffset};
 }
 
@@ -51,19 +49,27 @@ FrameSize FrameBuffer::size() const
     return FrameSize{frame.width, frame.height};
 }
 
-std::size_t FrameBuffer::stride() const { return view().stride; }
+std::size_t FrameBuffer::stride() const
+{
+    return view().stride;
+}
 
 const std::uint8_t* FrameBuffer::pixel(std::uint32_t x, std::uint32_t y) const
 {
     const FrameView frame = view();
-    if (x >= frame.width || y >= frame.height)
-    {
+    if (x >= frame.width || y >= frame.height) {
         throw std::out_of_range("Pixel outside the FrameBuffer picture");
     }
-    return frame.pixels + (std::uint64_t{y} * frame.width + x) * 4;
+    return frame.pixels + (std::uint64_t{y} * frame.width + x) * frameBufferBytesPerPixel;
 }
 
-bool FrameBuffer::isChanged() const { return loadShared(layout_->changed) != 0; }
+bool FrameBuffer::isChanged() const
+{
+    return loadShared(layout_->changed) != 0;
+}
 
-void FrameBuffer::resetChanged() { layout_->changed = 0; }
+void FrameBuffer::resetChanged()
+{
+    layout_->changed = 0;
+}
 } // namespace Overlay::Ipc

@@ -4,18 +4,15 @@
 #include <type_traits>
 #include <utility>
 
-namespace Overlay
-{
+namespace Overlay {
 // A value reachable only through a guard that holds the lock protecting it. The lock is a
 // std::recursive_mutex for state inside the process, or a named mutex (moved in) over a
 // pointer to the shared block's view that owns this object.
 template <class Lock, class Value>
-class Guarded
-{
+class Guarded {
 public:
     template <class V>
-    class BasicGuard
-    {
+    class BasicGuard {
     public:
         BasicGuard(Lock* lock, V* value) : lock_(lock), value_(value)
         {
@@ -24,8 +21,7 @@ public:
         }
         ~BasicGuard()
         {
-            if (owns_)
-            {
+            if (owns_) {
                 lock_->unlock();
             }
         }
@@ -41,12 +37,9 @@ public:
         // For a pointer value this reaches the pointee, so guard->member works in both forms.
         auto operator->() const
         {
-            if constexpr (std::is_pointer_v<std::remove_const_t<V>>)
-            {
+            if constexpr (std::is_pointer_v<std::remove_const_t<V>>) {
                 return *value_;
-            }
-            else
-            {
+            } else {
                 return value_;
             }
         }
@@ -62,15 +55,13 @@ public:
     using ConstGuard = BasicGuard<const Value>;
 
     // Recursive-mutex form: the value is made from args together with the lock.
-    template <class... Args, class L = Lock,
-              std::enable_if_t<std::is_default_constructible_v<L>, int> = 0>
+    template <class... Args, class L = Lock, std::enable_if_t<std::is_default_constructible_v<L>, int> = 0>
     explicit Guarded(Args&&... args) : value_(std::forward<Args>(args)...)
     {
     }
 
     // Named-mutex form: the lock is moved in.
-    template <class V, class L = Lock,
-              std::enable_if_t<!std::is_default_constructible_v<L>, int> = 0>
+    template <class V, class L = Lock, std::enable_if_t<!std::is_default_constructible_v<L>, int> = 0>
     Guarded(L&& lock, V&& value) : lock_(std::move(lock)), value_(std::forward<V>(value))
     {
     }

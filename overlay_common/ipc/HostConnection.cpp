@@ -5,15 +5,15 @@
 namespace Overlay::Ipc {
 
 HostConnection::HostConnection(const std::string& pipeHostName, std::shared_ptr<Log::Logger> logger)
-    : m_client(pipeHostName, std::move(logger)),
-      m_host(std::make_unique<Stub::OverlayHostClient>(m_client.protocol(std::string())))
+    : client_(pipeHostName, std::move(logger)),
+      host_(std::make_unique<Stub::OverlayHostClient>(client_.protocol(std::string())))
 {
 }
 
 // The host service client goes first, then the client closes the pipe.
 HostConnection::~HostConnection()
 {
-    m_host.reset();
+    host_.reset();
 }
 
 } // namespace Overlay::Ipc

@@ -16,18 +16,17 @@ class HostConnection {
 public:
     // `pipeHostName` is the host's pipe name without "\\.\pipe\" (the start-up parameter);
     // an empty logger means the program logger. Nothing is opened.
-    explicit HostConnection(const std::string& pipeHostName,
-        std::shared_ptr<Log::Logger> logger = nullptr);
+    explicit HostConnection(const std::string& pipeHostName, std::shared_ptr<Log::Logger> logger = nullptr);
     HostConnection(const HostConnection&) = delete;
     HostConnection& operator=(const HostConnection&) = delete;
     ~HostConnection();
 
-    Client& client() noexcept { return m_client; }
-    Stub::OverlayHostClient& host() noexcept { return *m_host; }
+    Client& client() noexcept { return client_; }
+    Stub::OverlayHostClient& host() noexcept { return *host_; }
 
 private:
-    Client m_client;
-    std::unique_ptr<Stub::OverlayHostClient> m_host;
+    Client client_;
+    std::unique_ptr<Stub::OverlayHostClient> host_;
 };
 
 } // namespace Overlay::Ipc

@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <mutex>
 
-namespace Overlay::Ipc
-{
-namespace
-{
+namespace Overlay::Ipc {
+namespace {
 void storeLittleEndian(std::uint64_t value, std::uint8_t* out)
 {
-    for (int i = 0; i < 8; ++i)
-    {
+    for (int i = 0; i < 8; ++i) {
         out[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
 }
@@ -20,8 +17,7 @@ void storeLittleEndian(std::uint64_t value, std::uint8_t* out)
 std::uint64_t loadLittleEndian(const std::uint8_t* in)
 {
     std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-    {
+    for (int i = 7; i >= 0; --i) {
         value = (value << 8) | in[i];
     }
     return value;
@@ -43,8 +39,7 @@ std::string toHex(std::uint64_t value)
 {
     static const char digits[] = "0123456789abcdef";
     std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, value >>= 4)
-    {
+    for (int i = 15; i >= 0; --i, value >>= 4) {
         text[static_cast<std::size_t>(i)] = digits[value & 0xF];
     }
     return text;

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 // A 128-bit id as 16 raw bytes; it names mappings, mutexes and pipes through idToName.
 using Id128 = std::array<std::uint8_t, 16>;
 

@@ -14,14 +14,10 @@ WaitOutcome waitInterruptible(HANDLE interruptEvent, const OVERLAPPED& record, D
 {
     const HANDLE handles[] = {interruptEvent, record.hEvent};
     switch (::WaitForMultipleObjects(2, handles, FALSE, timeout)) {
-    case WAIT_OBJECT_0:
-        return WaitOutcome::Interrupted;
-    case WAIT_OBJECT_0 + 1:
-        return WaitOutcome::Completed;
-    case WAIT_TIMEOUT:
-        return WaitOutcome::TimedOut;
-    default:
-        return WaitOutcome::Failed;
+    case WAIT_OBJECT_0: return WaitOutcome::Interrupted;
+    case WAIT_OBJECT_0 + 1: return WaitOutcome::Completed;
+    case WAIT_TIMEOUT: return WaitOutcome::TimedOut;
+    default: return WaitOutcome::Failed;
     }
 }
 
@@ -32,7 +28,8 @@ void throwInterrupted()
 
 void throwWaitFailed(DWORD code)
 {
-    throw TTransportException(TTransportException::INTERNAL_ERROR,
+    throw TTransportException(
+        TTransportException::INTERNAL_ERROR,
         Log::formatUtf8(L"PipeServer: failed to wait, error = %0", static_cast<unsigned long>(code)));
 }
 

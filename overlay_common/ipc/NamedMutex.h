@@ -6,13 +6,11 @@
 #include <memory>
 #include <string>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 class SecurityAttributes;
 
 // A Windows named mutex shared with the host. Failures raise NamedMutexErrors, logged first.
-class NamedMutex
-{
+class NamedMutex {
 public:
     // Creates the mutex, or opens it when it exists; *alreadyExisted (when given) tells which.
     NamedMutex(std::string name, bool initialOwner, bool* alreadyExisted,

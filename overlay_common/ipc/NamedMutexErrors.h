@@ -3,23 +3,19 @@
 
 #include "err/Err.h"
 
-namespace Overlay::Ipc::NamedMutexErrors
-{
+namespace Overlay::Ipc::NamedMutexErrors {
 
-struct Base_traits
-{
+struct Base_traits {
     using Parent = Err::Root_traits;
     static constexpr const char* name = "NamedMutex";
 };
 
-struct Failed_traits
-{
+struct Failed_traits {
     using Parent = Base_traits;
     static constexpr const char* name = "Failed";
 };
 
-struct Abandon_traits
-{
+struct Abandon_traits {
     using Parent = Base_traits;
     static constexpr const char* name = "Abandon";
 };

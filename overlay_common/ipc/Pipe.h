@@ -15,7 +15,7 @@ public:
     // A closed pipe for the full path ("\\.\pipe\" + name); all time-outs 3000 ms.
     explicit Pipe(std::string path);
 
-    void setConnectTimeout(std::uint32_t milliseconds) noexcept { m_connectTimeout = milliseconds; }
+    void setConnectTimeout(std::uint32_t milliseconds) noexcept { connectTimeout_ = milliseconds; }
 
     bool isOpen() const override { return hasHandle(); }
     // Connects, retrying while every instance is busy until the connect time-out has passed.
@@ -30,8 +30,8 @@ public:
     std::uint32_t writeEnd() override { return PipeBase::writeEnd(); }
 
 private:
-    std::string m_path;
-    std::uint32_t m_connectTimeout = 3000;
+    std::string path_;
+    std::uint32_t connectTimeout_ = 3000;
 };
 
 } // namespace Overlay::Ipc

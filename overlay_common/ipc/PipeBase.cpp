@@ -22,20 +22,20 @@ constexpr std::uint32_t readAheadSize = 4096;
 } // namespace
 
 PipeBase::PipeBase(const char* name, std::uint32_t readTimeout, std::uint32_t writeTimeout)
-    : m_name(name), m_readTimeout(readTimeout), m_writeTimeout(writeTimeout)
+    : name_(name), readTimeout_(readTimeout), writeTimeout_(writeTimeout)
 {
 }
 
 PipeBase::~PipeBase()
 {
     if (hasHandle()) {
-        ::CloseHandle(m_pipe);
+        ::CloseHandle(pipe_);
     }
 }
 
 void PipeBase::raise(DWORD code) const
 {
-    throwPipeError(code, m_name);
+    throwPipeError(code, name_);
 }
 
 std::uint32_t PipeBase::read(std::uint8_t* buffer, std::uint32_t length)
@@ -46,29 +46,29 @@ std::uint32_t PipeBase::read(std::uint8_t* buffer, std::uint32_t length)
     if (buffer == nullptr) {
         raise(ERROR_BAD_ARGUMENTS);
     }
-    if (m_readAheadBegin == m_readAheadEnd) {
+    if (readAheadBegin_ == readAheadEnd_) {
         if (length >= readAheadSize) {
             return readFile(buffer, length);
         }
-        m_readAhead.resize(readAheadSize);
+        readAhead_.resize(readAheadSize);
         // Emptied before the read, so that a read that fails hands out nothing of the last one.
         discardReadAhead();
-        m_readAheadEnd = readFile(m_readAhead.data(), readAheadSize);
+        readAheadEnd_ = readFile(readAhead_.data(), readAheadSize);
     }
-    const std::uint32_t count = std::min(length, m_readAheadEnd - m_readAheadBegin);
-    std::memcpy(buffer, m_readAhead.data() + m_readAheadBegin, count);
-    m_readAheadBegin += count;
+    const std::uint32_t count = std::min(length, readAheadEnd_ - readAheadBegin_);
+    std::memcpy(buffer, readAhead_.data() + readAheadBegin_, count);
+    readAheadBegin_ += count;
     return count;
 }
 
 std::uint32_t PipeBase::readFile(std::uint8_t* buffer, std::uint32_t length)
 {
-    m_read.reset();
+    read_.reset();
     DWORD bytes = 0;
-    if (::ReadFile(m_pipe, buffer, length, &bytes, &m_read)) {
+    if (::ReadFile(pipe_, buffer, length, &bytes, &read_)) {
         return bytes;
     }
-    return waitResult(::GetLastError(), m_read, m_readTimeout);
+    return waitResult(::GetLastError(), read_, readTimeout_);
 }
 
 std::uint32_t PipeBase::readAll(std::uint8_t* buffer, std::uint32_t length)
@@ -78,8 +78,7 @@ std::uint32_t PipeBase::readAll(std::uint8_t* buffer, std::uint32_t length)
         const std::uint32_t got = read(buffer + done, length - done);
         if (got == 0) {
             throw apache::thrift::transport::TTransportException(
-                apache::thrift::transport::TTransportException::END_OF_FILE,
-                "No more data to read.");
+                apache::thrift::transport::TTransportException::END_OF_FILE, "No more data to read.");
         }
         done += got;
     }
@@ -91,23 +90,23 @@ void PipeBase::write(const std::uint8_t* buffer, std::uint32_t length)
     if (buffer == nullptr) {
         raise(ERROR_BAD_ARGUMENTS);
     }
-    m_buffer.insert(m_buffer.end(), buffer, buffer + length);
+    buffer_.insert(buffer_.end(), buffer, buffer + length);
 }
 
 std::uint32_t PipeBase::writeEnd()
 {
     // A failed message must never go out in front of the next one.
-    const auto emptyBuffer = gsl::finally([this] { m_buffer.clear(); });
+    const auto emptyBuffer = gsl::finally([this] { buffer_.clear(); });
     if (!hasHandle()) {
         raise(ERROR_INVALID_HANDLE);
     }
-    const auto size = static_cast<std::uint32_t>(m_buffer.size());
+    const auto size = static_cast<std::uint32_t>(buffer_.size());
     std::uint32_t sent = 0;
     while (sent < size) {
-        m_write.reset();
+        write_.reset();
         DWORD bytes = 0;
-        if (!::WriteFile(m_pipe, m_buffer.data() + sent, size - sent, &bytes, &m_write)) {
-            bytes = waitResult(::GetLastError(), m_write, m_writeTimeout);
+        if (!::WriteFile(pipe_, buffer_.data() + sent, size - sent, &bytes, &write_)) {
+            bytes = waitResult(::GetLastError(), write_, writeTimeout_);
         }
         if (bytes == 0) {
             // Nothing moved: looping would spin on a pipe that takes nothing.
@@ -128,7 +127,7 @@ std::uint32_t PipeBase::waitResult(DWORD error, OverlappedEvent& record, DWORD t
         DWORD bytes = 0;
         if (timeout != 0 && ::WaitForSingleObject(record.hEvent, timeout) == WAIT_TIMEOUT) {
             failure = WAIT_TIMEOUT;
-        } else if (::GetOverlappedResult(m_pipe, &record, &bytes, FALSE)) {
+        } else if (::GetOverlappedResult(pipe_, &record, &bytes, FALSE)) {
             return bytes;
         } else {
             failure = ::GetLastError();
@@ -145,7 +144,7 @@ bool PipeBase::cancel(OverlappedEvent& record) noexcept
     if (!hasHandle()) {
         return false;
     }
-    if (!::CancelIoEx(m_pipe, &record)) {
+    if (!::CancelIoEx(pipe_, &record)) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_NOT_FOUND) {
             return true;
@@ -153,15 +152,15 @@ bool PipeBase::cancel(OverlappedEvent& record) noexcept
         // The system refused the cancel: the operation may still end by itself, but never wait
         // for it without a bound.
         if (::WaitForSingleObject(record.hEvent, failedCancelWait) != WAIT_OBJECT_0) {
-            LOG_ERROR(L"%1: failed to cancel a pipe operation, error = %2", std::string(m_name),
-                static_cast<unsigned long>(error));
+            LOG_ERROR(L"%1: failed to cancel a pipe operation, error = %2", std::string(name_),
+                      static_cast<unsigned long>(error));
             return false;
         }
     } else {
         ::WaitForSingleObject(record.hEvent, INFINITE);
     }
     DWORD bytes = 0;
-    return ::GetOverlappedResult(m_pipe, &record, &bytes, FALSE) != FALSE;
+    return ::GetOverlappedResult(pipe_, &record, &bytes, FALSE) != FALSE;
 }
 
 } // namespace Overlay::Ipc

@@ -16,8 +16,8 @@ public:
     PipeBase& operator=(const PipeBase&) = delete;
     virtual ~PipeBase();
 
-    void setReadTimeout(std::uint32_t milliseconds) noexcept { m_readTimeout = milliseconds; }
-    void setWriteTimeout(std::uint32_t milliseconds) noexcept { m_writeTimeout = milliseconds; }
+    void setReadTimeout(std::uint32_t milliseconds) noexcept { readTimeout_ = milliseconds; }
+    void setWriteTimeout(std::uint32_t milliseconds) noexcept { writeTimeout_ = milliseconds; }
 
     std::uint32_t read(std::uint8_t* buffer, std::uint32_t length);
     std::uint32_t readAll(std::uint8_t* buffer, std::uint32_t length);
@@ -29,9 +29,9 @@ public:
 protected:
     PipeBase(const char* name, std::uint32_t readTimeout, std::uint32_t writeTimeout);
 
-    bool hasHandle() const noexcept { return m_pipe != INVALID_HANDLE_VALUE; }
+    bool hasHandle() const noexcept { return pipe_ != INVALID_HANDLE_VALUE; }
     // Drops bytes read ahead from a connection that is closing.
-    void discardReadAhead() noexcept { m_readAheadBegin = m_readAheadEnd = 0; }
+    void discardReadAhead() noexcept { readAheadBegin_ = readAheadEnd_ = 0; }
 
     // Completes the operation that the call on `record` left with `error`, within `timeout`.
     virtual std::uint32_t waitResult(DWORD error, OverlappedEvent& record, DWORD timeout);
@@ -45,18 +45,17 @@ private:
     std::uint32_t readFile(std::uint8_t* buffer, std::uint32_t length);
 
 protected:
-
-    HANDLE m_pipe = INVALID_HANDLE_VALUE;
-    const char* m_name;
-    OverlappedEvent m_read;
-    OverlappedEvent m_write;
-    std::vector<std::uint8_t> m_buffer;
+    HANDLE pipe_ = INVALID_HANDLE_VALUE;
+    const char* name_;
+    OverlappedEvent read_;
+    OverlappedEvent write_;
+    std::vector<std::uint8_t> buffer_;
     // The protocol reads a few bytes at a time; one ReadFile takes what has arrived.
-    std::vector<std::uint8_t> m_readAhead;
-    std::uint32_t m_readAheadBegin = 0;
-    std::uint32_t m_readAheadEnd = 0;
-    std::uint32_t m_readTimeout;
-    std::uint32_t m_writeTimeout;
+    std::vector<std::uint8_t> readAhead_;
+    std::uint32_t readAheadBegin_ = 0;
+    std::uint32_t readAheadEnd_ = 0;
+    std::uint32_t readTimeout_;
+    std::uint32_t writeTimeout_;
 };
 
 } // namespace Overlay::Ipc

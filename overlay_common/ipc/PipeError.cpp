@@ -26,12 +26,10 @@ TTransportException makePipeError(DWORD code, const char* owner)
         type = TTransportException::TIMED_OUT;
         text = "Wait timed out";
         break;
-    default:
-        break;
+    default: break;
     }
-    return TTransportException(type,
-        Log::formatUtf8(L"%1: msg = '%2', errorCode = %3", std::string(owner), std::string(text),
-            static_cast<unsigned long>(code)));
+    return TTransportException(type, Log::formatUtf8(L"%1: msg = '%2', errorCode = %3", std::string(owner),
+                                                     std::string(text), static_cast<unsigned long>(code)));
 }
 
 void throwPipeError(DWORD code, const char* owner)

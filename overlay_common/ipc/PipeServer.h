@@ -20,8 +20,8 @@ class SecurityAttributes;
 class PipeServer : public apache::thrift::transport::TServerTransport {
 public:
     // `securityAttributes` may be empty: the pipe then gets the system's default security.
-    PipeServer(std::string path, bool singleInstance,
-        std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout);
+    PipeServer(std::string path, bool singleInstance, std::shared_ptr<SecurityAttributes> securityAttributes,
+               std::uint32_t clientTimeout);
     ~PipeServer() override;
 
     void listen() override;
@@ -39,12 +39,12 @@ private:
     void closeInstance() noexcept;
     void connect();
 
-    std::string m_path;
-    std::shared_ptr<SecurityAttributes> m_securityAttributes;
-    std::uint32_t m_clientTimeout;
-    bool m_singleInstance;
-    HANDLE m_pipe = INVALID_HANDLE_VALUE;
-    std::shared_ptr<ATL::CEvent> m_interrupt;
+    std::string path_;
+    std::shared_ptr<SecurityAttributes> securityAttributes_;
+    std::uint32_t clientTimeout_;
+    bool singleInstance_;
+    HANDLE pipe_ = INVALID_HANDLE_VALUE;
+    std::shared_ptr<ATL::CEvent> interrupt_;
 };
 
 } // namespace Overlay::Ipc

@@ -7,14 +7,12 @@
 #include <chrono>
 #include <cstdint>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 std::mt19937_64 makeRandomEngine()
 {
     std::random_device device;
     std::array<std::uint32_t, 12> seeds{};
-    for (auto& seed : seeds)
-    {
+    for (auto& seed : seeds) {
         seed = device();
     }
     // Mixed in so that two processes, or two engines of one process, differ even where

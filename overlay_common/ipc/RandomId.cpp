@@ -5,8 +5,7 @@
 
 #include "overlay_common/ipc/RandomEngine.h"
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 
 std::int64_t randomId()
 {

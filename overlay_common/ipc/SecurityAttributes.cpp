@@ -1,5 +1,7 @@
 #include "overlay_common/ipc/SecurityAttributes.h"
 
+#include <cwchar>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -9,13 +11,20 @@
 #include "platform/atl/CAtlException.h"
 #include "platform/atl/CDacl.h"
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 
-namespace
-{
+namespace {
 
+// The one access the pipe's only entry grants, in the access list and in its SDDL form alike.
 constexpr ACCESS_MASK kUserAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE; // 0x12019F
+
+// An access mask as SDDL writes it: 0x and hexadecimal digits.
+std::wstring sddlMask(ACCESS_MASK mask)
+{
+    wchar_t text[16] = {};
+    std::swprintf(text, std::size(text), L"0x%lx", static_cast<unsigned long>(mask));
+    return text;
+}
 
 // The system error of a failed ATL step.
 [[noreturn]] void throwFailure(HRESULT hr, const std::string& message)
@@ -51,7 +60,7 @@ void setUserDacl(SecurityAttributes& attributes, const ATL::CSid& user)
 void setUserDaclFromSddl(SecurityAttributes& attributes, const ATL::CSid& user)
 {
     // The same single entry: allow (A), no inheritance flags, the mask, the user's SID.
-    const std::wstring sddl = L"D:(A;;0x12019f;;;" + user.Sid() + L")";
+    const std::wstring sddl = L"D:(A;;" + sddlMask(kUserAccess) + L";;;" + user.Sid() + L")";
     if (!attributes.descriptor.FromString(sddl.c_str()))
         ATL::AtlThrowLastWin32();
     attributes.lpSecurityDescriptor = const_cast<SECURITY_DESCRIPTOR*>(attributes.descriptor.GetPSECURITY_DESCRIPTOR());
@@ -60,22 +69,16 @@ void setUserDaclFromSddl(SecurityAttributes& attributes, const ATL::CSid& user)
 std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CSid& user)
 {
     auto attributes = std::make_shared<SecurityAttributes>();
-    try
-    {
+    try {
         setUserDacl(*attributes, user);
         return attributes;
-    }
-    catch (const ATL::CAtlException& e)
-    {
+    } catch (const ATL::CAtlException& e) {
         LOG_ERROR(L"Failed to create SecurityAttributes, hr = %0", static_cast<long>(e.m_hr));
     }
-    try
-    {
+    try {
         setUserDaclFromSddl(*attributes, user);
         return attributes;
-    }
-    catch (const ATL::CAtlException& e)
-    {
+    } catch (const ATL::CAtlException& e) {
         throwFailure(e.m_hr, "Failed to create SecurityAttributes");
     }
 }
@@ -83,13 +86,10 @@ std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CSid& user
 std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CAccessToken& token)
 {
     ATL::CSid user;
-    try
-    {
+    try {
         if (!token.GetUser(&user))
             ATL::AtlThrowLastWin32();
-    }
-    catch (const ATL::CAtlException& e)
-    {
+    } catch (const ATL::CAtlException& e) {
         failWithoutUser(e);
     }
     return makeSecurityAttributes(user);
@@ -98,13 +98,10 @@ std::shared_ptr<SecurityAttributes> makeSecurityAttributes(const ATL::CAccessTok
 std::shared_ptr<SecurityAttributes> makeSecurityAttributes()
 {
     ATL::CAccessToken token;
-    try
-    {
+    try {
         if (!token.GetProcessToken(TOKEN_QUERY | READ_CONTROL))
             ATL::AtlThrowLastWin32();
-    }
-    catch (const ATL::CAtlException& e)
-    {
+    } catch (const ATL::CAtlException& e) {
         failWithoutUser(e);
     }
     return makeSecurityAttributes(token);

@@ -8,13 +8,11 @@
 #include "platform/atl/CSecurityDesc.h"
 #include "platform/atl/CSid.h"
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 
 // Security attributes of the library's own pipe. The record is the base, so a pointer to the
 // object serves as a SECURITY_ATTRIBUTES*; the descriptor it points at lives as long as the object.
-class SecurityAttributes : public SECURITY_ATTRIBUTES
-{
+class SecurityAttributes : public SECURITY_ATTRIBUTES {
 public:
     SecurityAttributes();
     SecurityAttributes(const SecurityAttributes&) = delete;

@@ -23,9 +23,9 @@ class Server {
 public:
     // `pipeName` without "\\.\pipe\"; the connection's reply writes may take `clientTimeout` ms.
     Server(const std::string& pipeName, std::shared_ptr<apache::thrift::TProcessor> processor,
-        std::weak_ptr<ServerListener> listener, bool singleInstance,
-        std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout,
-        std::shared_ptr<Log::Logger> logger);
+           std::weak_ptr<ServerListener> listener, bool singleInstance,
+           std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout,
+           std::shared_ptr<Log::Logger> logger);
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
     ~Server();
@@ -36,7 +36,7 @@ public:
     std::shared_future<void> stop();
 
 private:
-    std::shared_ptr<ServerImpl> m_impl;
+    std::shared_ptr<ServerImpl> impl_;
 };
 
 } // namespace Overlay::Ipc

@@ -16,28 +16,28 @@ namespace Overlay::Ipc {
 using apache::thrift::transport::TTransportException;
 
 std::shared_ptr<ServerImpl> ServerImpl::create(const std::string& pipeName,
-    std::shared_ptr<apache::thrift::TProcessor> processor, std::weak_ptr<ServerListener> listener,
-    bool singleInstance, std::shared_ptr<SecurityAttributes> securityAttributes,
-    std::uint32_t clientTimeout, std::shared_ptr<Log::Logger> logger)
+                                               std::shared_ptr<apache::thrift::TProcessor> processor,
+                                               std::weak_ptr<ServerListener> listener, bool singleInstance,
+                                               std::shared_ptr<SecurityAttributes> securityAttributes,
+                                               std::uint32_t clientTimeout, std::shared_ptr<Log::Logger> logger)
 {
-    std::shared_ptr<ServerImpl> server(new ServerImpl(pipeName, std::move(processor),
-        std::move(listener), singleInstance, std::move(securityAttributes), clientTimeout,
-        std::move(logger)));
-    server->m_server->setServerEventHandler(server);
+    std::shared_ptr<ServerImpl> server(new ServerImpl(pipeName, std::move(processor), std::move(listener),
+                                                      singleInstance, std::move(securityAttributes), clientTimeout,
+                                                      std::move(logger)));
+    server->server_->setServerEventHandler(server);
     return server;
 }
 
-ServerImpl::ServerImpl(const std::string& pipeName,
-    std::shared_ptr<apache::thrift::TProcessor> processor, std::weak_ptr<ServerListener> listener,
-    bool singleInstance, std::shared_ptr<SecurityAttributes> securityAttributes,
-    std::uint32_t clientTimeout, std::shared_ptr<Log::Logger> logger)
-    : m_pipeServer(std::make_shared<PipeServer>(pipePath(pipeName), singleInstance,
-          std::move(securityAttributes), clientTimeout)),
-      m_server(std::make_unique<apache::thrift::server::TSimpleServer>(std::move(processor),
-          m_pipeServer, std::make_shared<apache::thrift::transport::TTransportFactory>(),
+ServerImpl::ServerImpl(const std::string& pipeName, std::shared_ptr<apache::thrift::TProcessor> processor,
+                       std::weak_ptr<ServerListener> listener, bool singleInstance,
+                       std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout,
+                       std::shared_ptr<Log::Logger> logger)
+    : pipeServer_(std::make_shared<PipeServer>(pipePath(pipeName), singleInstance, std::move(securityAttributes),
+                                               clientTimeout)),
+      server_(std::make_unique<apache::thrift::server::TSimpleServer>(
+          std::move(processor), pipeServer_, std::make_shared<apache::thrift::transport::TTransportFactory>(),
           makeCompactProtocolFactory())),
-      m_listener(std::move(listener)),
-      m_logger(logger ? std::move(logger) : getLogger())
+      listener_(std::move(listener)), logger_(logger ? std::move(logger) : getLogger())
 {
 }
 
@@ -48,21 +48,20 @@ ServerImpl::~ServerImpl()
 
 void ServerImpl::start()
 {
-    if (!m_server) {
-        throw std::logic_error("m_server is null");
+    if (!server_) {
+        throw std::logic_error("server_ is null");
     }
-    if (m_serveTask.valid()
-        && m_serveTask.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (serveTask_.valid() && serveTask_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         return;
     }
     // Each serve task owns its flag and sets it on every way out, so this wait always ends.
     auto started = std::make_shared<std::promise<bool>>();
     auto startedResult = started->get_future();
     {
-        std::lock_guard<std::mutex> lock(m_startedMutex);
-        m_started = started;
+        std::lock_guard<std::mutex> lock(startedMutex_);
+        started_ = started;
     }
-    m_serveTask = std::async(std::launch::async, [this, started] { serve(started); }).share();
+    serveTask_ = std::async(std::launch::async, [this, started] { serve(started); }).share();
     if (!startedResult.get()) {
         throw TTransportException(TTransportException::UNKNOWN, "Failed to start IPC server");
     }
@@ -71,13 +70,13 @@ void ServerImpl::start()
 void ServerImpl::serve(const Started& started) noexcept
 {
     try {
-        LOG_TO(m_logger, Log::Level::Info, L"Starting IPC server...");
-        m_server->serve();
-        LOG_TO(m_logger, Log::Level::Info, L"IPC server was successfully stopped");
+        LOG_TO(logger_, Log::Level::Info, L"Starting IPC server...");
+        server_->serve();
+        LOG_TO(logger_, Log::Level::Info, L"IPC server was successfully stopped");
     } catch (const std::exception& e) {
-        LOG_TO(m_logger, Log::Level::Error, Log::formatUtf8(L"Stop IPC server: %1", std::string(e.what())));
+        LOG_TO(logger_, Log::Level::Error, Log::formatUtf8(L"Stop IPC server: %1", std::string(e.what())));
     } catch (...) {
-        LOG_TO(m_logger, Log::Level::Error, L"Stop IPC server: unknown exception");
+        LOG_TO(logger_, Log::Level::Error, L"Stop IPC server: unknown exception");
     }
     setStarted(started, false);
 }
@@ -93,15 +92,15 @@ void ServerImpl::setStarted(const Started& started, bool value) noexcept
 
 std::shared_future<void> ServerImpl::stop()
 {
-    if (m_server) {
-        m_server->stop();
+    if (server_) {
+        server_->stop();
     }
-    if (!m_serveTask.valid()) {
+    if (!serveTask_.valid()) {
         std::promise<void> ready;
         ready.set_value();
         return ready.get_future().share();
     }
-    return std::move(m_serveTask);
+    return std::move(serveTask_);
 }
 
 void ServerImpl::stopAndWait()
@@ -111,16 +110,16 @@ void ServerImpl::stopAndWait()
 
 void ServerImpl::deleteServer() noexcept
 {
-    m_server.reset();
+    server_.reset();
 }
 
 void ServerImpl::preServe()
 {
-    LOG_TO(m_logger, Log::Level::Info, L"Ipc server was successfully started");
+    LOG_TO(logger_, Log::Level::Info, L"Ipc server was successfully started");
     Started started;
     {
-        std::lock_guard<std::mutex> lock(m_startedMutex);
-        started = m_started;
+        std::lock_guard<std::mutex> lock(startedMutex_);
+        started = started_;
     }
     if (started) {
         setStarted(started, true);
@@ -128,18 +127,18 @@ void ServerImpl::preServe()
 }
 
 void* ServerImpl::createContext(std::shared_ptr<apache::thrift::protocol::TProtocol>,
-    std::shared_ptr<apache::thrift::protocol::TProtocol>)
+                                std::shared_ptr<apache::thrift::protocol::TProtocol>)
 {
-    if (auto listener = m_listener.lock()) {
+    if (auto listener = listener_.lock()) {
         listener->onClientConnected();
     }
     return nullptr;
 }
 
 void ServerImpl::deleteContext(void*, std::shared_ptr<apache::thrift::protocol::TProtocol>,
-    std::shared_ptr<apache::thrift::protocol::TProtocol>)
+                               std::shared_ptr<apache::thrift::protocol::TProtocol>)
 {
-    if (auto listener = m_listener.lock()) {
+    if (auto listener = listener_.lock()) {
         listener->onClientDisconnected();
     }
 }

@@ -25,14 +25,13 @@ class PipeServer;
 class SecurityAttributes;
 class ServerListener;
 
-class ServerImpl : public apache::thrift::server::TServerEventHandler,
-                   public std::enable_shared_from_this<ServerImpl> {
+class ServerImpl : public apache::thrift::server::TServerEventHandler, public std::enable_shared_from_this<ServerImpl> {
 public:
     static std::shared_ptr<ServerImpl> create(const std::string& pipeName,
-        std::shared_ptr<apache::thrift::TProcessor> processor,
-        std::weak_ptr<ServerListener> listener, bool singleInstance,
-        std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout,
-        std::shared_ptr<Log::Logger> logger);
+                                              std::shared_ptr<apache::thrift::TProcessor> processor,
+                                              std::weak_ptr<ServerListener> listener, bool singleInstance,
+                                              std::shared_ptr<SecurityAttributes> securityAttributes,
+                                              std::uint32_t clientTimeout, std::shared_ptr<Log::Logger> logger);
     ~ServerImpl() override;
 
     // Returns once the server listens; raises when it cannot.
@@ -46,30 +45,29 @@ public:
 
     void preServe() override;
     void* createContext(std::shared_ptr<apache::thrift::protocol::TProtocol> input,
-        std::shared_ptr<apache::thrift::protocol::TProtocol> output) override;
+                        std::shared_ptr<apache::thrift::protocol::TProtocol> output) override;
     void deleteContext(void* context, std::shared_ptr<apache::thrift::protocol::TProtocol> input,
-        std::shared_ptr<apache::thrift::protocol::TProtocol> output) override;
-    void processContext(void* context,
-        std::shared_ptr<apache::thrift::transport::TTransport> transport) override;
+                       std::shared_ptr<apache::thrift::protocol::TProtocol> output) override;
+    void processContext(void* context, std::shared_ptr<apache::thrift::transport::TTransport> transport) override;
 
 private:
     using Started = std::shared_ptr<std::promise<bool>>;
 
     ServerImpl(const std::string& pipeName, std::shared_ptr<apache::thrift::TProcessor> processor,
-        std::weak_ptr<ServerListener> listener, bool singleInstance,
-        std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout,
-        std::shared_ptr<Log::Logger> logger);
+               std::weak_ptr<ServerListener> listener, bool singleInstance,
+               std::shared_ptr<SecurityAttributes> securityAttributes, std::uint32_t clientTimeout,
+               std::shared_ptr<Log::Logger> logger);
 
     void serve(const Started& started) noexcept;
     static void setStarted(const Started& started, bool value) noexcept;
 
-    std::shared_ptr<PipeServer> m_pipeServer;
-    std::unique_ptr<apache::thrift::server::TSimpleServer> m_server;
-    std::weak_ptr<ServerListener> m_listener;
-    std::shared_future<void> m_serveTask;
-    Started m_started;
-    std::mutex m_startedMutex;
-    std::shared_ptr<Log::Logger> m_logger;
+    std::shared_ptr<PipeServer> pipeServer_;
+    std::unique_ptr<apache::thrift::server::TSimpleServer> server_;
+    std::weak_ptr<ServerListener> listener_;
+    std::shared_future<void> serveTask_;
+    Started started_;
+    std::mutex startedMutex_;
+    std::shared_ptr<Log::Logger> logger_;
 };
 
 } // namespace Overlay::Ipc

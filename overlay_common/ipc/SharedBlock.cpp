@@ -1,7 +1,6 @@
 #include "overlay_common/ipc/SharedBlock.h"
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 namespace bip = boost::interprocess;
 
 SharedBlock::SharedBlock(CreateOnly, const std::string& name, std::size_t size)

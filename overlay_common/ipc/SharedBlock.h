@@ -7,19 +7,13 @@
 #include <cstdint>
 #include <string>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 // One named, page-file-backed mapping, mapped whole and read-write. Failures raise
 // boost::interprocess::interprocess_exception.
-class SharedBlock
-{
+class SharedBlock {
 public:
-    struct CreateOnly
-    {
-    };
-    struct OpenOnly
-    {
-    };
+    struct CreateOnly {};
+    struct OpenOnly {};
 
     // Create-only: a name that exists already is an error.
     SharedBlock(CreateOnly, const std::string& name, std::size_t size);

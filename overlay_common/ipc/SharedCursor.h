@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 // The cursor request of the overlay block: the u32 kind, and the changed flag 4 bytes after it.
 // Read and written only under the overlay block's lock.
-class SharedCursor
-{
+class SharedCursor {
 public:
     // With initialise set (the creator), writes kind 0 and changed 1.
     SharedCursor(std::uint32_t* kind, bool initialise);

@@ -2,16 +2,13 @@
 
 #include <stdexcept>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 const SharedHeader* checkSharedHeader(const SharedHeader* header)
 {
-    if (header == nullptr)
-    {
+    if (header == nullptr) {
         throw std::invalid_argument("Address is null");
     }
-    if (loadShared(header->magic) != sharedMagic)
-    {
+    if (loadShared(header->magic) != sharedMagic) {
         throw std::runtime_error("Wrong magic number");
     }
     return header;
@@ -19,13 +16,11 @@ const SharedHeader* checkSharedHeader(const SharedHeader* header)
 
 void checkOpenedHeader(const SharedHeader* header, std::size_t mappedSize)
 {
-    if (header != nullptr && mappedSize < sizeof(SharedHeader))
-    {
+    if (header != nullptr && mappedSize < sizeof(SharedHeader)) {
         throw std::runtime_error("Wrong data size");
     }
     checkSharedHeader(header);
-    if (loadShared(header->version) != sharedVersion)
-    {
+    if (loadShared(header->version) != sharedVersion) {
         throw std::runtime_error("Unsupported version");
     }
 }
@@ -33,8 +28,7 @@ void checkOpenedHeader(const SharedHeader* header, std::size_t mappedSize)
 void checkBlockSize(const SharedHeader& header, std::uint64_t expectedSize, std::size_t mappedSize)
 {
     // The size field must match exactly, and the mapping must really hold that many bytes.
-    if (loadShared(header.size) != expectedSize || mappedSize < expectedSize)
-    {
+    if (loadShared(header.size) != expectedSize || mappedSize < expectedSize) {
         throw std::runtime_error("Wrong data size");
     }
 }

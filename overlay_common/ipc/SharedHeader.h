@@ -5,14 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 constexpr std::uint32_t sharedVersion = 1;
 constexpr std::uint32_t sharedMagic = 0x053A737D;
 
 // The header every shared block starts with. All integers little-endian.
-struct SharedHeader
-{
+struct SharedHeader {
     std::uint32_t size;     // whole block in bytes
     std::uint32_t version;  // sharedVersion
     std::uint32_t magic;    // sharedMagic

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 SharedOverlay::SharedOverlay()
 {
     name_ = idToName(randomId128());
@@ -11,16 +10,14 @@ SharedOverlay::SharedOverlay()
 
     bool alreadyExisted = false;
     NamedMutex mutex(idToName(mutexId), false, &alreadyExisted, nullptr, false);
-    if (alreadyExisted)
-    {
+    if (alreadyExisted) {
         // Somebody else holds this name: it is not our block's mutex.
         throw std::runtime_error("Mutex already exists.");
     }
     guarded_ = std::make_unique<Guarded<NamedMutex, SharedOverlay*>>(std::move(mutex), this);
 
     block_ = std::make_unique<SharedBlock>(SharedBlock::CreateOnly{}, name_, overlayBlockSize);
-    if (block_->size() < sizeof(OverlayBlockLayout))
-    {
+    if (block_->size() < sizeof(OverlayBlockLayout)) {
         throw std::runtime_error("Wrong data size");
     }
     layout_ = reinterpret_cast<OverlayBlockLayout*>(block_->data());
@@ -33,7 +30,13 @@ SharedOverlay::SharedOverlay()
     layout_->header.id = mutexId;
 }
 
-SharedOverlay::Guard SharedOverlay::lock() { return guarded_->lock(); }
+SharedOverlay::Guard SharedOverlay::lock()
+{
+    return guarded_->lock();
+}
 
-Id128 SharedOverlay::currentWindowId() const { return layout_->currentWindowId; }
+Id128 SharedOverlay::currentWindowId() const
+{
+    return layout_->currentWindowId;
+}
 } // namespace Overlay::Ipc

@@ -10,25 +10,25 @@
 #include <memory>
 #include <string>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 // Layout of the block the library creates and the host writes into.
-struct OverlayBlockLayout
-{
-    SharedHeader header;     // id: the block's mutex
-    Id128 currentWindowId;   // host window shown; all zero: none
+struct OverlayBlockLayout {
+    SharedHeader header;   // id: the block's mutex
+    Id128 currentWindowId; // host window shown; all zero: none
     std::uint32_t cursorKind;
     std::uint8_t cursorChanged;
 };
 static_assert(offsetof(OverlayBlockLayout, currentWindowId) == 32);
 static_assert(offsetof(OverlayBlockLayout, cursorKind) == 48);
 static_assert(offsetof(OverlayBlockLayout, cursorChanged) == 52);
+static_assert(sizeof(OverlayBlockLayout) == 56);
 
+// The whole block the host expects, of which the layout is the start; the rest is reserved.
 constexpr std::uint32_t overlayBlockSize = 49208;
+static_assert(sizeof(OverlayBlockLayout) <= overlayBlockSize);
 
 // The overlay block: created with a fresh random name and its own fresh mutex.
-class SharedOverlay
-{
+class SharedOverlay {
 public:
     using Guard = Guarded<NamedMutex, SharedOverlay*>::Guard;
 

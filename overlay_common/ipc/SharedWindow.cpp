@@ -5,8 +5,7 @@
 
 #include <stdexcept>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 SharedWindow::SharedWindow(const Id128& windowId) : id_(windowId)
 {
     block_ = std::make_unique<SharedBlock>(SharedBlock::OpenOnly{}, idToName(id_));
@@ -25,7 +24,10 @@ SharedWindow::SharedWindow(const Id128& windowId) : id_(windowId)
 // Out of line, where FrameBuffer is complete; members go in reverse order, mutex first.
 SharedWindow::~SharedWindow() = default;
 
-SharedWindow::Guard SharedWindow::lock() { return guarded_->lock(); }
+SharedWindow::Guard SharedWindow::lock()
+{
+    return guarded_->lock();
+}
 
 WindowPlacement SharedWindow::placement() const
 {
@@ -34,30 +36,27 @@ WindowPlacement SharedWindow::placement() const
                            loadShared(placement.bottom)};
 }
 
-Id128 SharedWindow::currentFrameBufferId() const { return layout_->currentFrameBufferId; }
+Id128 SharedWindow::currentFrameBufferId() const
+{
+    return layout_->currentFrameBufferId;
+}
 
 FrameBuffer& SharedWindow::frameBuffer()
 {
     const Id128 wanted = currentFrameBufferId();
-    if (frameBuffer_ && frameBuffer_->id() == wanted)
-    {
+    if (frameBuffer_ && frameBuffer_->id() == wanted) {
         return *frameBuffer_;
     }
-    try
-    {
+    try {
         auto opened = std::make_unique<FrameBuffer>(wanted);
         frameBuffer_ = std::move(opened);
-    }
-    catch (const boost::interprocess::interprocess_exception& e)
-    {
+    } catch (const boost::interprocess::interprocess_exception& e) {
         // The host may name a new frame buffer before creating it: keep drawing the old one.
-        if (e.get_error_code() != boost::interprocess::not_found_error)
-        {
+        if (e.get_error_code() != boost::interprocess::not_found_error) {
             throw;
         }
     }
-    if (!frameBuffer_)
-    {
+    if (!frameBuffer_) {
         throw std::logic_error("FrameBuffer is null");
     }
     return *frameBuffer_;

@@ -10,11 +10,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 // Where the host's picture goes on the game's surface, in client-area pixels.
-struct WindowPlacement
-{
+struct WindowPlacement {
     std::int32_t left;
     std::int32_t top;
     std::int32_t right;
@@ -22,20 +20,21 @@ struct WindowPlacement
 };
 
 // Layout of a window block, written by the host.
-struct WindowBlockLayout
-{
-    SharedHeader header;      // id: the block's mutex
+struct WindowBlockLayout {
+    SharedHeader header; // id: the block's mutex
     Id128 currentFrameBufferId;
     WindowPlacement placement;
 };
 static_assert(offsetof(WindowBlockLayout, currentFrameBufferId) == 32);
 static_assert(offsetof(WindowBlockLayout, placement) == 48);
+static_assert(sizeof(WindowBlockLayout) == 64);
 
+// The whole block the host writes, of which the layout is the start; the rest is reserved.
 constexpr std::uint32_t windowBlockSize = 8256;
+static_assert(sizeof(WindowBlockLayout) <= windowBlockSize);
 
 // A view of one host window block and of the frame buffer it currently names.
-class SharedWindow
-{
+class SharedWindow {
 public:
     using Guard = Guarded<NamedMutex, SharedWindow*>::Guard;
 

@@ -6,11 +6,9 @@
 
 #include "log/Log.h"
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 
-namespace
-{
+namespace {
 
 std::shared_ptr<Log::Logger>& thriftLogger()
 {

@@ -4,8 +4,7 @@
 
 #include "log/Logger.h"
 
-namespace Overlay::Ipc
-{
+namespace Overlay::Ipc {
 // Routes the Thrift library's diagnostics into the log while the application runs. Not
 // synchronised with Thrift's output: install before any Thrift thread starts, remove after.
 void setThriftLogger(std::shared_ptr<Log::Logger> logger);

@@ -13,8 +13,7 @@ public:
     ~CEvent() { Close(); }
 
     // Returns FALSE when the event cannot be created; GetLastError tells why.
-    BOOL Create(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState,
-                LPCWSTR name) noexcept
+    BOOL Create(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCWSTR name) noexcept
     {
         Close();
         m_handle = ::CreateEventW(attributes, manualReset, initialState, name);

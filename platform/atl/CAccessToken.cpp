@@ -2,10 +2,12 @@
 
 #include <vector>
 
-namespace ATL
-{
+namespace ATL {
 
-CAccessToken::~CAccessToken() { Clear(); }
+CAccessToken::~CAccessToken()
+{
+    Clear();
+}
 
 bool CAccessToken::GetProcessToken(DWORD desiredAccess, HANDLE process) noexcept
 {
@@ -19,8 +21,7 @@ bool CAccessToken::GetProcessToken(DWORD desiredAccess, HANDLE process) noexcept
 
 bool CAccessToken::GetUser(CSid* sid) const
 {
-    if (!m_hToken || !sid)
-    {
+    if (!m_hToken || !sid) {
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
@@ -32,8 +33,7 @@ bool CAccessToken::GetUser(CSid* sid) const
     if (!GetTokenInformation(m_hToken, TokenUser, buffer.data(), size, &size))
         return false;
     const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
-    if (!IsValidSid(user->User.Sid))
-    {
+    if (!IsValidSid(user->User.Sid)) {
         SetLastError(ERROR_INVALID_SID);
         return false;
     }
@@ -43,8 +43,7 @@ bool CAccessToken::GetUser(CSid* sid) const
 
 void CAccessToken::Clear() noexcept
 {
-    if (m_hToken)
-    {
+    if (m_hToken) {
         CloseHandle(m_hToken);
         m_hToken = nullptr;
     }

@@ -4,12 +4,10 @@
 
 #include "platform/atl/CSid.h"
 
-namespace ATL
-{
+namespace ATL {
 
 // An owned access token handle.
-class CAccessToken
-{
+class CAccessToken {
 public:
     CAccessToken() = default;
     ~CAccessToken();

@@ -1,9 +1,11 @@
 #include "platform/atl/CAtlException.h"
 
-namespace ATL
-{
+namespace ATL {
 
-void AtlThrow(HRESULT hr) { throw CAtlException(hr); }
+void AtlThrow(HRESULT hr)
+{
+    throw CAtlException(hr);
+}
 
 void AtlThrowLastWin32()
 {

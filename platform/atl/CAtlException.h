@@ -2,13 +2,11 @@
 
 #include <windows.h>
 
-namespace ATL
-{
+namespace ATL {
 
 // Carries the HRESULT of a failed ATL operation. Like ATL's, not a std::exception: callers catch
 // it where they build security objects and turn it into their own failure.
-class CAtlException
-{
+class CAtlException {
 public:
     explicit CAtlException(HRESULT hr) noexcept : m_hr(hr) {}
     operator HRESULT() const noexcept { return m_hr; }

@@ -2,8 +2,7 @@
 
 #include "platform/atl/CAtlException.h"
 
-namespace ATL
-{
+namespace ATL {
 
 CDacl::CDacl()
 {
@@ -13,8 +12,7 @@ CDacl::CDacl()
 
 bool CDacl::AddAllowedAce(const CSid& sid, ACCESS_MASK accessMask, BYTE aceFlags)
 {
-    if (!sid.IsValid())
-    {
+    if (!sid.IsValid()) {
         SetLastError(ERROR_INVALID_SID);
         return false;
     }
@@ -28,7 +26,10 @@ bool CDacl::AddAllowedAce(const CSid& sid, ACCESS_MASK accessMask, BYTE aceFlags
     return true;
 }
 
-const ACL* CDacl::GetPACL() const noexcept { return reinterpret_cast<const ACL*>(m_acl.data()); }
+const ACL* CDacl::GetPACL() const noexcept
+{
+    return reinterpret_cast<const ACL*>(m_acl.data());
+}
 
 bool CDacl::build(const std::vector<Ace>& aces, std::vector<BYTE>& acl)
 {
@@ -40,8 +41,7 @@ bool CDacl::build(const std::vector<Ace>& aces, std::vector<BYTE>& acl)
     auto* list = reinterpret_cast<ACL*>(acl.data());
     if (!InitializeAcl(list, size, ACL_REVISION))
         return false;
-    for (const auto& ace : aces)
-    {
+    for (const auto& ace : aces) {
         if (!AddAccessAllowedAceEx(list, ACL_REVISION, ace.aceFlags, ace.accessMask,
                                    const_cast<SID*>(ace.sid.GetPSID())))
             return false;

@@ -6,12 +6,10 @@
 
 #include "platform/atl/CSid.h"
 
-namespace ATL
-{
+namespace ATL {
 
 // A discretionary access list of access-allowed entries, built as entries are added.
-class CDacl
-{
+class CDacl {
 public:
     CDacl();
 
@@ -22,8 +20,7 @@ public:
     const ACL* GetPACL() const noexcept;
 
 private:
-    struct Ace
-    {
+    struct Ace {
         CSid sid;
         ACCESS_MASK accessMask;
         BYTE aceFlags;

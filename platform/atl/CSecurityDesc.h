@@ -6,13 +6,11 @@
 
 #include "platform/atl/CDacl.h"
 
-namespace ATL
-{
+namespace ATL {
 
 // A security descriptor that owns its access list. Not copied or moved: the descriptor points
 // into its own members.
-class CSecurityDesc
-{
+class CSecurityDesc {
 public:
     CSecurityDesc();
     CSecurityDesc(const CSecurityDesc&) = delete;
@@ -27,8 +25,7 @@ public:
     const SECURITY_DESCRIPTOR* GetPSECURITY_DESCRIPTOR() const noexcept;
 
 private:
-    struct LocalFreeDeleter
-    {
+    struct LocalFreeDeleter {
         void operator()(void* memory) const noexcept { LocalFree(memory); }
     };
 

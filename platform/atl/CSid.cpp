@@ -4,8 +4,7 @@
 
 #include "platform/atl/CAtlException.h"
 
-namespace ATL
-{
+namespace ATL {
 
 CSid::CSid(const SID& sid)
 {

@@ -5,12 +5,10 @@
 
 #include <windows.h>
 
-namespace ATL
-{
+namespace ATL {
 
 // A security identifier held by value.
-class CSid
-{
+class CSid {
 public:
     CSid() = default;
     // Copies the SID; throws CAtlException when it is not a valid SID.

@@ -3,25 +3,22 @@
 #include <cstdint>
 #include <cstring>
 
-namespace HookCore
-{
+namespace HookCore {
 
 #pragma pack(push, 1)
 
 // FF25 00000000 <address>: JMP [RIP+0], the 8-byte address right after the instruction. Reaches
 // anywhere; 14 bytes.
-struct AbsoluteJump
-{
-    std::uint8_t opcode[2];      // FF 25: JMP r/m64 with a RIP-relative operand
-    std::int32_t displacement;   // 0: the operand is the next 8 bytes
-    std::uint64_t address;       // where the jump goes
+struct AbsoluteJump {
+    std::uint8_t opcode[2];    // FF 25: JMP r/m64 with a RIP-relative operand
+    std::int32_t displacement; // 0: the operand is the next 8 bytes
+    std::uint64_t address;     // where the jump goes
 };
 
 // E9 <rel32>: JMP rel32. Reaches 2 GB either way; 5 bytes.
-struct RelativeJump
-{
-    std::uint8_t opcode;         // E9
-    std::int32_t displacement;   // destination - (address of this jump + 5)
+struct RelativeJump {
+    std::uint8_t opcode;       // E9
+    std::int32_t displacement; // destination - (address of this jump + 5)
 };
 
 #pragma pack(pop)

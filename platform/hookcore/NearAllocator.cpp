@@ -2,28 +2,31 @@
 
 #include <windows.h>
 
-namespace HookCore
-{
+namespace HookCore {
 
-namespace
-{
+namespace {
 
-constexpr std::uintptr_t blockSize = 0x10000;  // the allocation granularity of VirtualAlloc
+constexpr std::uintptr_t blockSize = 0x10000; // the allocation granularity of VirtualAlloc
 
 std::uintptr_t distance(std::uintptr_t a, std::uintptr_t b)
 {
     return a > b ? a - b : b - a;
 }
 
-std::uintptr_t alignDown(std::uintptr_t value) { return value & ~(blockSize - 1); }
-std::uintptr_t alignUp(std::uintptr_t value) { return alignDown(value + blockSize - 1); }
+std::uintptr_t alignDown(std::uintptr_t value)
+{
+    return value & ~(blockSize - 1);
+}
+std::uintptr_t alignUp(std::uintptr_t value)
+{
+    return alignDown(value + blockSize - 1);
+}
 
 // The nearest free 64 KB-aligned block at or above from, or 0.
 std::uintptr_t freeBlockAbove(std::uintptr_t from, std::uintptr_t limit)
 {
     std::uintptr_t address = alignUp(from);
-    while (address < limit)
-    {
+    while (address < limit) {
         MEMORY_BASIC_INFORMATION info{};
         if (VirtualQuery(reinterpret_cast<void*>(address), &info, sizeof info) == 0)
             return 0;
@@ -39,8 +42,7 @@ std::uintptr_t freeBlockAbove(std::uintptr_t from, std::uintptr_t limit)
 std::uintptr_t freeBlockBelow(std::uintptr_t from, std::uintptr_t limit)
 {
     std::uintptr_t address = alignDown(from);
-    while (address >= limit + blockSize)
-    {
+    while (address >= limit + blockSize) {
         const std::uintptr_t probe = address - blockSize;
         MEMORY_BASIC_INFORMATION info{};
         if (VirtualQuery(reinterpret_cast<void*>(probe), &info, sizeof info) == 0)
@@ -50,10 +52,10 @@ std::uintptr_t freeBlockBelow(std::uintptr_t from, std::uintptr_t limit)
         if (info.State == MEM_FREE && regionBase <= probe && probe + blockSize <= regionEnd)
             return probe;
         if (info.State == MEM_FREE)
-            address = probe;  // the free region ends inside this block: try the one below
+            address = probe; // the free region ends inside this block: try the one below
         else
-            address = alignDown(reinterpret_cast<std::uintptr_t>(
-                info.AllocationBase != nullptr ? info.AllocationBase : info.BaseAddress));
+            address = alignDown(reinterpret_cast<std::uintptr_t>(info.AllocationBase != nullptr ? info.AllocationBase
+                                                                                                : info.BaseAddress));
     }
     return 0;
 }
@@ -70,11 +72,9 @@ std::uint8_t* NearAllocator::allocate(const void* target)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(target);
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& block : blocks_)
-    {
+    for (auto& block : blocks_) {
         const auto base = reinterpret_cast<std::uintptr_t>(block.base);
-        if (block.used + slotSize <= blockSize && distance(base, address) + blockSize <= reach)
-        {
+        if (block.used + slotSize <= blockSize && distance(base, address) + blockSize <= reach) {
             std::uint8_t* slot = block.base + block.used;
             block.used += slotSize;
             return slot;
@@ -98,8 +98,7 @@ std::uint8_t* NearAllocator::reserveBlockNear(std::uintptr_t target)
     const std::uintptr_t high = highest - target > reach ? target + reach : highest;
 
     // A block found free may be taken by another thread before VirtualAlloc: look again then.
-    for (int attempt = 0; attempt < 8; ++attempt)
-    {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         const std::uintptr_t above = freeBlockAbove(target, high);
         const std::uintptr_t below = freeBlockBelow(target, low);
         if (above == 0 && below == 0)
@@ -108,12 +107,11 @@ std::uint8_t* NearAllocator::reserveBlockNear(std::uintptr_t target)
         std::uintptr_t second = below;
         if (above == 0 || (below != 0 && distance(below, target) < distance(above, target)))
             std::swap(first, second);
-        for (std::uintptr_t candidate : {first, second})
-        {
+        for (std::uintptr_t candidate : {first, second}) {
             if (candidate == 0 || distance(candidate, target) + blockSize > reach)
                 continue;
             void* block = VirtualAlloc(reinterpret_cast<void*>(candidate), blockSize, MEM_RESERVE | MEM_COMMIT,
-                PAGE_EXECUTE_READWRITE);
+                                       PAGE_EXECUTE_READWRITE);
             if (block != nullptr)
                 return static_cast<std::uint8_t*>(block);
         }

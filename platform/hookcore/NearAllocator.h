@@ -5,14 +5,12 @@
 #include <mutex>
 #include <vector>
 
-namespace HookCore
-{
+namespace HookCore {
 
 // Executable memory within reach of a rel32 from the code it serves. Blocks of 64 KB are carved
 // into fixed slots that are never freed: a thread may still be running in a trampoline long after
 // its hook is gone. One instance per process, shared by both kits.
-class NearAllocator
-{
+class NearAllocator {
 public:
     static constexpr std::size_t slotSize = 128;
     // Slots stay this close to their target, leaving room for the target's own RIP-relative
@@ -25,8 +23,7 @@ public:
     std::uint8_t* allocate(const void* target);
 
 private:
-    struct Block
-    {
+    struct Block {
         std::uint8_t* base;
         std::size_t used;
     };

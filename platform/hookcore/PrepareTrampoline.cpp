@@ -3,8 +3,7 @@
 #include "platform/hookcore/NearAllocator.h"
 #include "platform/hookcore/WritableCode.h"
 
-namespace HookCore
-{
+namespace HookCore {
 
 Status prepareTrampoline(std::uint8_t* target, std::size_t patchSize, TrampolineSlot*& slot, MovedCode& moved)
 {

@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace HookCore
-{
+namespace HookCore {
 
 // The steps both kits take for a new target: checks that it is executable code, takes a slot
 // within reach of it and moves the instructions under its first patchSize bytes there. The slot

@@ -1,12 +1,10 @@
 #include "platform/hookcore/Status.h"
 
-namespace HookCore
-{
+namespace HookCore {
 
 const char* statusText(Status status)
 {
-    switch (status)
-    {
+    switch (status) {
     case Status::Ok: return "ok";
     case Status::NullArgument: return "null argument";
     case Status::NotExecutable: return "target is not executable code";

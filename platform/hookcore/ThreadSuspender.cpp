@@ -2,15 +2,13 @@
 
 #include <tlhelp32.h>
 
-namespace HookCore
-{
+namespace HookCore {
 
 ThreadSuspender::ThreadSuspender()
 {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     // Without the list there is no way to hold the other threads still.
-    if (snapshot == INVALID_HANDLE_VALUE)
-    {
+    if (snapshot == INVALID_HANDLE_VALUE) {
         status_ = Status::ThreadsFailed;
         return;
     }
@@ -18,12 +16,12 @@ ThreadSuspender::ThreadSuspender()
     const DWORD self = GetCurrentThreadId();
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    {
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
         if (entry.th32OwnerProcessID != process || entry.th32ThreadID == self)
             continue;
-        HANDLE handle = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT
-                | THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        HANDLE handle =
+            OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT | THREAD_QUERY_INFORMATION,
+                       FALSE, entry.th32ThreadID);
         // The thread has ended since the snapshot.
         if (handle == nullptr)
             continue;
@@ -42,8 +40,7 @@ ThreadSuspender::~ThreadSuspender()
 
 void ThreadSuspender::suspend()
 {
-    for (std::size_t i = 0; i < threads_.size(); ++i)
-    {
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
         Thread& thread = threads_[i];
         if (thread.suspended)
             continue;
@@ -60,8 +57,7 @@ void ThreadSuspender::suspend()
 
 void ThreadSuspender::resume()
 {
-    for (auto& thread : threads_)
-    {
+    for (auto& thread : threads_) {
         if (!thread.suspended)
             continue;
         ResumeThread(thread.handle);
@@ -72,8 +68,7 @@ void ThreadSuspender::resume()
 void ThreadSuspender::moveOutOf(const std::uint8_t* target, const MovedCode& moved, const std::uint8_t* trampoline)
 {
     const auto begin = reinterpret_cast<DWORD64>(target);
-    for (std::size_t i = 0; i < threads_.size(); ++i)
-    {
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
         CONTEXT& context = contexts_[i];
         if (!threads_[i].suspended || context.ContextFlags == 0)
             continue;

@@ -7,14 +7,12 @@
 
 #include <vector>
 
-namespace HookCore
-{
+namespace HookCore {
 
 // Holds the process's other threads still while code changes. Everything it needs is allocated
 // when it is made, so nothing touches the heap while threads are suspended: a suspended thread may
 // hold the heap's lock.
-class ThreadSuspender
-{
+class ThreadSuspender {
 public:
     ThreadSuspender();  // lists and opens the other threads
     ~ThreadSuspender(); // resumes them and closes the handles
@@ -33,8 +31,7 @@ public:
     void moveOutOf(const std::uint8_t* target, const MovedCode& moved, const std::uint8_t* trampoline);
 
 private:
-    struct Thread
-    {
+    struct Thread {
         HANDLE handle;
         bool suspended;
     };

@@ -4,11 +4,9 @@
 
 #include <cstring>
 
-namespace HookCore
-{
+namespace HookCore {
 
-namespace
-{
+namespace {
 
 bool fitsInt32(std::intptr_t value)
 {
@@ -30,20 +28,33 @@ void writeInt32(std::uint8_t* bytes, std::intptr_t value)
     std::memcpy(bytes, &narrow, sizeof narrow);
 }
 
+// A short JMP or Jcc grows to its rel32 form in the trampoline, from where its rel8 would rarely
+// reach.
+bool widens(const Instruction& instruction)
+{
+    return instruction.relSize == 1 && (instruction.branch == Branch::Jmp || instruction.branch == Branch::Jcc);
+}
+
+std::size_t relocatedLength(const Instruction& instruction)
+{
+    if (!widens(instruction))
+        return instruction.length;
+    return instruction.branch == Branch::Jmp ? sizeof(RelativeJump) : 6; // E9 rel32 or 0F 8x rel32
+}
+
 } // namespace
 
 int MovedCode::trampolineOffset(std::size_t targetOffset) const
 {
-    for (std::size_t i = 0; i < count; ++i)
-    {
+    for (std::size_t i = 0; i < count; ++i) {
         if (from[i] == targetOffset)
             return to[i];
     }
     return -1;
 }
 
-Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::size_t patchSize,
-    TrampolineSlot& slot, MovedCode& moved)
+Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::size_t patchSize, TrampolineSlot& slot,
+                       MovedCode& moved)
 {
     moved = MovedCode{};
     if (target == nullptr)
@@ -54,8 +65,7 @@ Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::s
 
     Instruction instructions[MovedCode::maxBytes];
     std::size_t offset = 0;
-    while (offset < patchSize)
-    {
+    while (offset < patchSize) {
         Instruction& instruction = instructions[moved.count];
         const Status status = decodeInstruction(target + offset, available - offset, instruction);
         if (status != Status::Ok)
@@ -71,25 +81,18 @@ Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::s
 
     // Sizes first: a short branch grows to its rel32 form, so later offsets move.
     std::size_t size = 0;
-    for (std::size_t i = 0; i < moved.count; ++i)
-    {
+    for (std::size_t i = 0; i < moved.count; ++i) {
         const Instruction& instruction = instructions[i];
         moved.to[i] = static_cast<std::uint8_t>(size);
-        std::size_t newLength = instruction.length;
-        if (instruction.branch != Branch::None)
-        {
+        if (instruction.branch != Branch::None) {
             // A 16-bit displacement means a 66 prefix on a branch: no compiler emits it.
             if (instruction.operandSize16)
                 return Status::UnsupportedBranch;
             // An XBEGIN abort address cannot be moved without moving the whole transaction.
             if (instruction.branch == Branch::Xbegin)
                 return Status::UnsupportedBranch;
-            if (instruction.relSize == 1 && instruction.branch == Branch::Jmp)
-                newLength = sizeof(RelativeJump);
-            else if (instruction.relSize == 1 && instruction.branch == Branch::Jcc)
-                newLength = 6;  // 0F 8x rel32
         }
-        size += newLength;
+        size += relocatedLength(instruction);
     }
     // The jump back must fit beside the moved code.
     if (size + sizeof(RelativeJump) > sizeof slot.code)
@@ -98,18 +101,15 @@ Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::s
     std::uint8_t* code = slot.code;
     const auto base = reinterpret_cast<std::intptr_t>(target);
     const auto trampoline = reinterpret_cast<std::intptr_t>(code);
-    for (std::size_t i = 0; i < moved.count; ++i)
-    {
+    for (std::size_t i = 0; i < moved.count; ++i) {
         const Instruction& instruction = instructions[i];
         const std::uint8_t* source = target + moved.from[i];
         std::uint8_t* destination = code + moved.to[i];
         const std::intptr_t sourceEnd = base + moved.from[i] + instruction.length;
 
-        if (instruction.branch == Branch::None)
-        {
+        if (instruction.branch == Branch::None) {
             std::memcpy(destination, source, instruction.length);
-            if (instruction.ripRelative)
-            {
+            if (instruction.ripRelative) {
                 const std::intptr_t absolute = sourceEnd + readSigned(source + instruction.dispOffset, 4);
                 const std::intptr_t newEnd = trampoline + moved.to[i] + instruction.length;
                 // The operand's data lies beyond 2 GB of the trampoline.
@@ -122,22 +122,18 @@ Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::s
 
         std::intptr_t branchTarget = sourceEnd + readSigned(source + instruction.relOffset, instruction.relSize);
         const std::intptr_t targetOffset = branchTarget - base;
-        if (targetOffset >= 0 && static_cast<std::size_t>(targetOffset) < moved.length)
-        {
+        if (targetOffset >= 0 && static_cast<std::size_t>(targetOffset) < moved.length) {
             const int inside = moved.trampolineOffset(static_cast<std::size_t>(targetOffset));
             // A branch into the middle of a moved instruction has no place to go in the copy.
             if (inside < 0)
                 return Status::UnsupportedBranch;
             branchTarget = trampoline + inside;
-        }
-        else if (instruction.branch == Branch::Loop)
-        {
+        } else if (instruction.branch == Branch::Loop) {
             // LOOP and JRCXZ have no rel32 form: only a target inside the moved bytes is reachable.
             return Status::UnsupportedBranch;
         }
 
-        if (instruction.relSize == 1 && instruction.branch == Branch::Loop)
-        {
+        if (instruction.relSize == 1 && instruction.branch == Branch::Loop) {
             std::memcpy(destination, source, instruction.length);
             const std::intptr_t delta = branchTarget - (trampoline + moved.to[i] + instruction.length);
             // The moved loop no longer reaches its target with a rel8.
@@ -147,24 +143,17 @@ Status buildTrampoline(const std::uint8_t* target, std::size_t available, std::s
             continue;
         }
 
+        const std::size_t newLength = relocatedLength(instruction);
         std::size_t relOffset = instruction.relOffset;
-        std::size_t newLength = instruction.length;
-        if (instruction.relSize == 1 && instruction.branch == Branch::Jmp)
-        {
+        if (!widens(instruction)) {
+            std::memcpy(destination, source, instruction.length);
+        } else if (instruction.branch == Branch::Jmp) {
             destination[0] = 0xE9;
             relOffset = 1;
-            newLength = sizeof(RelativeJump);
-        }
-        else if (instruction.relSize == 1 && instruction.branch == Branch::Jcc)
-        {
+        } else {
             destination[0] = 0x0F;
             destination[1] = static_cast<std::uint8_t>(0x80 | (instruction.opcode & 0x0F));
             relOffset = 2;
-            newLength = 6;
-        }
-        else
-        {
-            std::memcpy(destination, source, instruction.length);
         }
         const std::intptr_t delta = branchTarget - (trampoline + moved.to[i] + newLength);
         // The branch target lies beyond 2 GB of the trampoline.

@@ -5,31 +5,26 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace HookCore
-{
+namespace HookCore {
 
-namespace
-{
+namespace {
 
 constexpr std::uintptr_t pageSize = 4096;
 
 } // namespace
 
-WritableCode::WritableCode(void* address, std::size_t size)
-    : address_(address), size_(size), status_(Status::Ok)
+WritableCode::WritableCode(void* address, std::size_t size) : address_(address), size_(size), status_(Status::Ok)
 {
     // Each page is changed on its own, so that each gets its own protection back.
     const auto begin = reinterpret_cast<std::uintptr_t>(address);
     const auto end = begin + size;
     const auto firstEnd = std::min(end, (begin | (pageSize - 1)) + 1);
     const Span wanted[2] = {{address, firstEnd - begin}, {reinterpret_cast<void*>(firstEnd), end - firstEnd}};
-    for (const Span& span : wanted)
-    {
+    for (const Span& span : wanted) {
         if (span.size == 0)
             continue;
         DWORD old = 0;
-        if (!VirtualProtect(span.address, span.size, PAGE_EXECUTE_READWRITE, &old))
-        {
+        if (!VirtualProtect(span.address, span.size, PAGE_EXECUTE_READWRITE, &old)) {
             restore();
             status_ = Status::ProtectFailed;
             address_ = nullptr;
@@ -58,8 +53,7 @@ WritableCode::~WritableCode()
 
 void WritableCode::restore()
 {
-    while (spanCount_ > 0)
-    {
+    while (spanCount_ > 0) {
         const Span& span = spans_[--spanCount_];
         DWORD ignored = 0;
         VirtualProtect(span.address, span.size, span.oldProtection, &ignored);
@@ -82,8 +76,8 @@ Status checkExecutable(const void* address, std::size_t& available)
     available = end - reinterpret_cast<std::uintptr_t>(address);
     // The next region may continue the code (a function across a page of other protection).
     MEMORY_BASIC_INFORMATION next{};
-    if (available < 32 && VirtualQuery(reinterpret_cast<void*>(end), &next, sizeof next) != 0
-        && next.State == MEM_COMMIT && (next.Protect & executable) != 0)
+    if (available < 32 && VirtualQuery(reinterpret_cast<void*>(end), &next, sizeof next) != 0 &&
+        next.State == MEM_COMMIT && (next.Protect & executable) != 0)
         available += next.RegionSize;
     return Status::Ok;
 }

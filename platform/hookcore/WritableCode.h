@@ -4,14 +4,12 @@
 
 #include <cstddef>
 
-namespace HookCore
-{
+namespace HookCore {
 
 // Makes code writable for the life of the object; then restores each page's own protection and
 // flushes the instruction cache for the range. A patch is far shorter than a page, so the range
 // touches at most two pages, and the two may differ.
-class WritableCode
-{
+class WritableCode {
 public:
     WritableCode(void* address, std::size_t size);
     ~WritableCode();
@@ -23,8 +21,7 @@ public:
     Status status() const { return status_; }
 
 private:
-    struct Span
-    {
+    struct Span {
         void* address = nullptr;
         std::size_t size = 0;
         unsigned long oldProtection = 0;

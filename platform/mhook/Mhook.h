@@ -10,17 +10,15 @@ extern "C" {
 
 // One function to hook. On success the kit writes the trampoline's address into *function (the
 // replacement calls the original through it) and sets hooked to a non-zero value.
-struct MhookHookEntry
-{
-    void** function;      // holds the target's address; receives the trampoline's
-    void* replacement;    // where calls of the target go
-    int hooked;           // 0 until the kit hooked this function
+struct MhookHookEntry {
+    void** function;   // holds the target's address; receives the trampoline's
+    void* replacement; // where calls of the target go
+    int hooked;        // 0 until the kit hooked this function
 };
 
 // One function to unhook: the variable that a successful hook filled. On success the kit writes
 // the target's address back into it and sets unhooked to a non-zero value.
-struct MhookUnhookEntry
-{
+struct MhookUnhookEntry {
     void** function;
     std::uint32_t unhooked;
 };

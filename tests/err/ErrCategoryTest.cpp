@@ -5,8 +5,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
 const auto& category = Err::details::ErrCategory::instance();
 
@@ -14,8 +13,7 @@ TEST(ErrCategory, NameAndTexts)
 {
     EXPECT_STREQ(category.name(), "Error.Error.Category");
 
-    struct
-    {
+    struct {
         int code;
         const char* text;
     } const cases[] = {
@@ -52,27 +50,22 @@ TEST(ErrCategory, CodesBelowTheOwnRangeReadAsWindowsTexts)
 
 TEST(ErrCategory, DefaultConditions)
 {
-    struct
-    {
+    struct {
         int code;
         int condition;
     } const own[] = {
-        {16002, 1}, {5, 1}, {33, 1}, {65, 1}, {83, 1}, {108, 1}, {132, 1}, {158, 1}, {167, 1},
-        {16003, 2}, {112, 2},
-        {16010, 4}, {16011, 4}, {16012, 4}, {16013, 4},
-        {16004, 5}, {2, 5}, {3, 5}, {15, 5}, {53, 5}, {67, 5}, {161, 5}, {206, 5},
-        {16005, 6}, {6, 6}, {13, 6}, {87, 6},
-        {16006, 7}, {8, 7},
+        {16002, 1}, {5, 1},     {33, 1},  {65, 1},    {83, 1},    {108, 1},   {132, 1},   {158, 1},
+        {167, 1},   {16003, 2}, {112, 2}, {16010, 4}, {16011, 4}, {16012, 4}, {16013, 4}, {16004, 5},
+        {2, 5},     {3, 5},     {15, 5},  {53, 5},    {67, 5},    {161, 5},   {206, 5},   {16005, 6},
+        {6, 6},     {13, 6},    {87, 6},  {16006, 7}, {8, 7},
     };
-    for (const auto& c : own)
-    {
+    for (const auto& c : own) {
         const auto condition = category.default_error_condition(c.code);
         EXPECT_EQ(condition.value(), c.condition) << "code " << c.code;
         EXPECT_EQ(&condition.category(), &category) << "code " << c.code;
     }
     // Access errors of the system-error mapping that have no condition of their own, and others.
-    for (int code : {32, 1392, 1393, 0, 16000, 16001, 16007, 16014, 9999})
-    {
+    for (int code : {32, 1392, 1393, 0, 16000, 16001, 16007, 16014, 9999}) {
         const auto condition = category.default_error_condition(code);
         EXPECT_EQ(condition, std::error_condition(code, std::system_category())) << "code " << code;
     }

@@ -9,8 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 
 using ErrorFactory = std::function<std::shared_ptr<Err::Error>()>;
 
@@ -24,8 +23,7 @@ std::shared_ptr<Err::Error> caused(std::shared_ptr<Err::Error> cause, const std:
     return std::make_shared<Err::Error2>(std::move(cause), text);
 }
 
-struct TextCase
-{
+struct TextCase {
     const char* name;
     ErrorFactory make;
     std::string what;
@@ -51,11 +49,9 @@ TEST(ErrorText, WhatAndFullTypeNameFollowTheComposition)
         {"two levels of cause", [] { return caused(caused(message("inner"), "middle"), "outer"); },
          "[Error] outer: \r\n+ [Error] middle: \r\n+ [Error] inner: ", "Error+Error+Error"},
         {"cause with an empty message", [] { return caused(message(""), ""); }, "[Error]\r\n+ [Error]", "Error+Error"},
-        {"abandoned mutex",
-         [] { return std::make_shared<Overlay::Ipc::NamedMutexErrors::Abandon>("Abandon mutex"); },
+        {"abandoned mutex", [] { return std::make_shared<Overlay::Ipc::NamedMutexErrors::Abandon>("Abandon mutex"); },
          "[Error.NamedMutex.Abandon] Abandon mutex: ", "Error.NamedMutex.Abandon"},
-        {"system error with message: two blanks before the system text",
-         [] { return Err::makeSystemError(5, "Open"); },
+        {"system error with message: two blanks before the system text", [] { return Err::makeSystemError(5, "Open"); },
          "[Error.System.AccessDenied] Open:  " + windowsText(5) + " (5)", "Error.System.AccessDenied"},
         {"system error without message", [] { return Err::makeSystemError(5, ""); },
          "[Error.System.AccessDenied] " + windowsText(5) + " (5)", "Error.System.AccessDenied"},
@@ -67,20 +63,19 @@ TEST(ErrorText, WhatAndFullTypeNameFollowTheComposition)
          "[Error.System] (536870913)", "Error.System"},
         {"named-mutex failure caused by a system error",
          [] {
-             return std::make_shared<Overlay::Ipc::NamedMutexErrors::Failed>(
-                 Err::makeSystemError(5, ""), "Failed to lock mutex");
+             return std::make_shared<Overlay::Ipc::NamedMutexErrors::Failed>(Err::makeSystemError(5, ""),
+                                                                             "Failed to lock mutex");
          },
          "[Error.NamedMutex.Failed] Failed to lock mutex: \r\n+ [Error.System.AccessDenied] " + windowsText(5) + " (5)",
          "Error.NamedMutex.Failed+Error.System.AccessDenied"},
         {"start-up failure with result",
          [] {
              return std::make_shared<Overlay::Errors::FailedEx>("mandatory hooks were not attached",
-                 OverlayClientApi::Result::MandatoryHookFailed);
+                                                                OverlayClientApi::Result::MandatoryHookFailed);
          },
          "[Error.Base.Failed] mandatory hooks were not attached: ", "Error.Base.Failed"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto error = c.make();
         EXPECT_EQ(error->what(), c.what);

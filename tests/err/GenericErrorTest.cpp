@@ -9,14 +9,12 @@
 #include <string>
 #include <typeinfo>
 
-namespace
-{
+namespace {
 
 namespace Mutex = Overlay::Ipc::NamedMutexErrors;
 using OverlayClientApi::Result;
 
-struct KindCase
-{
+struct KindCase {
     const char* typeName;
     std::function<std::shared_ptr<Err::Error>()> make;
 };
@@ -31,7 +29,8 @@ const KindCase kinds[] = {
     {"Error.System.ElevationRequired", [] { return Err::makeSystemError(740, "m"); }},
     {"Error.Base", [] { return std::make_shared<Overlay::Errors::Base>("m"); }},
     {"Error.Base.Failed", [] { return std::make_shared<Overlay::Errors::Failed>("m"); }},
-    {"Error.Base.Failed", [] { return std::make_shared<Overlay::Errors::FailedEx>("m", Result::BlacklistedModuleLoaded); }},
+    {"Error.Base.Failed",
+     [] { return std::make_shared<Overlay::Errors::FailedEx>("m", Result::BlacklistedModuleLoaded); }},
     {"Error.NamedMutex", [] { return std::make_shared<Mutex::Base>("m"); }},
     {"Error.NamedMutex.Failed", [] { return std::make_shared<Mutex::Failed>(Err::makeSystemError(6, ""), "m"); }},
     {"Error.NamedMutex.Abandon", [] { return std::make_shared<Mutex::Abandon>("m"); }},
@@ -39,20 +38,16 @@ const KindCase kinds[] = {
 
 TEST(ErrorCopies, RaiseAndCloneKeepTheDynamicTypeAndText)
 {
-    for (const auto& kind : kinds)
-    {
+    for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.typeName);
         const std::shared_ptr<Err::Error> error = kind.make();
         const Err::Error& original = *error;
         EXPECT_EQ(error->typeName(), kind.typeName);
 
-        try
-        {
+        try {
             error->raise();
             ADD_FAILURE() << "raise returned";
-        }
-        catch (const Err::Error& caught)
-        {
+        } catch (const Err::Error& caught) {
             EXPECT_EQ(typeid(caught), typeid(original)) << "raised " << typeid(caught).name();
             EXPECT_EQ(caught.typeName(), kind.typeName);
             EXPECT_STREQ(caught.what(), error->what());
@@ -74,39 +69,31 @@ TEST(ErrorCopies, RaiseThroughTheBaseIsCaughtAsTheMostDerivedKind)
     EXPECT_THROW(error->raise(), Err::SpecificSystemError<Err::System::AccessDenied_t>);
 
     const std::shared_ptr<Err::Error> abandon = std::make_shared<Mutex::Abandon>("Abandon mutex");
-    try
-    {
+    try {
         abandon->raise();
-    }
-    catch (const Mutex::Base& caught)
-    {
+    } catch (const Mutex::Base& caught) {
         EXPECT_EQ(caught.typeName(), "Error.NamedMutex.Abandon");
     }
 }
 
 TEST(StartupFailure, CarriesItsResultThroughRaiseAndClone)
 {
-    const struct
-    {
+    const struct {
         const char* message;
         Result result;
     } cases[] = {
         {"mandatory hooks were not attached", Result::MandatoryHookFailed},
         {"blacklisted dll(s) loaded in process", Result::BlacklistedModuleLoaded},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         const Overlay::Errors::FailedEx error(c.message, c.result);
         EXPECT_EQ(error.result(), c.result);
         EXPECT_EQ(error.code().value(), 16001);
 
-        try
-        {
+        try {
             error.raise();
-        }
-        catch (const Overlay::Errors::FailedEx& caught)
-        {
+        } catch (const Overlay::Errors::FailedEx& caught) {
             EXPECT_EQ(caught.result(), c.result);
         }
 

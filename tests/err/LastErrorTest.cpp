@@ -11,8 +11,7 @@
 #include <new>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr DWORD clobberedCode = 1450; // ERROR_NO_SYSTEM_RESOURCES
 
@@ -37,8 +36,7 @@ void operator delete(void* memory, std::size_t) noexcept
     std::free(memory);
 }
 
-namespace
-{
+namespace {
 
 // Longer than any short-string buffer, so copying it allocates.
 const char* const longMessage = "Failed to open the shared memory block of the overlay window";
@@ -53,13 +51,10 @@ TEST(LastError, AllocationInThisProgramChangesTheLastError)
 TEST(LastError, ThrowIfFalseReportsTheFailedCallsCode)
 {
     SetLastError(5);
-    try
-    {
+    try {
         throwIfFalse(FALSE, longMessage);
         FAIL() << "no exception";
-    }
-    catch (const Err::CodeBasedError<Err::SystemError_t>& error)
-    {
+    } catch (const Err::CodeBasedError<Err::SystemError_t>& error) {
         EXPECT_EQ(error.code(), 5u);
         EXPECT_EQ(error.typeName(), "Error.System.AccessDenied");
     }
@@ -68,13 +63,10 @@ TEST(LastError, ThrowIfFalseReportsTheFailedCallsCode)
 TEST(LastError, ThrowIfNullReportsTheFailedCallsCode)
 {
     SetLastError(2);
-    try
-    {
+    try {
         throwIfNull(nullptr, longMessage);
         FAIL() << "no exception";
-    }
-    catch (const Err::CodeBasedError<Err::SystemError_t>& error)
-    {
+    } catch (const Err::CodeBasedError<Err::SystemError_t>& error) {
         EXPECT_EQ(error.code(), 2u);
         EXPECT_EQ(error.typeName(), "Error.System.FileNotFound");
     }

@@ -7,8 +7,7 @@
 #include <string>
 #include <typeinfo>
 
-namespace
-{
+namespace {
 
 using Err::System::AccessDenied_t;
 using Err::System::Cancelled_t;
@@ -16,8 +15,7 @@ using Err::System::ElevationRequired_t;
 using Err::System::FileNotFound_t;
 using Err::System::OutOfDiskSpace_t;
 
-struct MappingCase
-{
+struct MappingCase {
     DWORD code;
     const std::type_info& type;
     const char* typeName;
@@ -53,8 +51,7 @@ TEST(MakeSystemError, MapsEachCodeToTheMostSpecificKind)
         {static_cast<DWORD>(E_ACCESSDENIED), typeid(Err::CodeBasedError<Err::SystemError_t>), "Error.System"},
         {0xFFFFFFFF, typeid(Err::CodeBasedError<Err::SystemError_t>), "Error.System"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code));
         const auto error = Err::makeSystemError(c.code, "m");
         ASSERT_TRUE(error);
@@ -74,13 +71,10 @@ TEST(ThrowIfFailed, ReturnsOnSuccessAndThrowsTheGeneralKindOnFailure)
         EXPECT_NO_THROW(throwIfFailed(ok, "call")) << "result " << ok;
 
     // A negative result is never in a set of a specific kind, even when its low word is 5.
-    try
-    {
+    try {
         throwIfFailed(E_ACCESSDENIED, "Create device");
         FAIL() << "no exception";
-    }
-    catch (const Err::Error& error)
-    {
+    } catch (const Err::Error& error) {
         EXPECT_EQ(typeid(error), typeid(Err::CodeBasedError<Err::SystemError_t>));
         const std::string text = error.what();
         EXPECT_EQ(text.rfind("[Error.System] Create device: ", 0), 0u) << text;
@@ -88,8 +82,7 @@ TEST(ThrowIfFailed, ReturnsOnSuccessAndThrowsTheGeneralKindOnFailure)
     }
 }
 
-struct LastErrorCase
-{
+struct LastErrorCase {
     DWORD lastError;
     const char* typeName;
 };
@@ -105,17 +98,13 @@ const LastErrorCase lastErrorCases[] = {
 template <typename Call>
 void expectLastErrorThrown(Call call)
 {
-    for (const auto& c : lastErrorCases)
-    {
+    for (const auto& c : lastErrorCases) {
         SCOPED_TRACE("last error " + std::to_string(c.lastError));
         SetLastError(c.lastError);
-        try
-        {
+        try {
             call();
             ADD_FAILURE() << "no exception";
-        }
-        catch (const Err::CodeBasedError<Err::SystemError_t>& error)
-        {
+        } catch (const Err::CodeBasedError<Err::SystemError_t>& error) {
             EXPECT_EQ(error.typeName(), c.typeName);
             EXPECT_EQ(error.code(), c.lastError);
             EXPECT_EQ(error.message(), "Open file");
@@ -143,13 +132,10 @@ TEST(ThrowIfFalse, ReportsTheCodeOfARealFailedCall)
 {
     const BOOL deleted = DeleteFileW(L"C:\\hudlink-no-such-folder\\no-such-file.txt");
     ASSERT_FALSE(deleted);
-    try
-    {
+    try {
         throwIfFalse(deleted, "Delete file");
         FAIL() << "no exception";
-    }
-    catch (const Err::SpecificSystemError<FileNotFound_t>& error)
-    {
+    } catch (const Err::SpecificSystemError<FileNotFound_t>& error) {
         EXPECT_TRUE(error.code() == ERROR_PATH_NOT_FOUND || error.code() == ERROR_FILE_NOT_FOUND) << error.code();
     }
 }

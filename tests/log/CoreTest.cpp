@@ -2,6 +2,7 @@
 #include "log/Log.h"
 #include "tests/log/RecordingSink.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -19,24 +20,24 @@ TEST(Core, SecondInitializeThrowsUntilShutdown)
     EXPECT_FALSE(first->isEnabled());
     EXPECT_NE(Log::Core::initialize(Log::Core::modeSynchronous), nullptr);
     Log::Core::shutdown();
-    try {
-        Log::Errors::AlreadyInitialized().rethrow();
-    } catch (const Log::Errors::AlreadyInitialized& error) {
-        EXPECT_STREQ(error.what(), "Logger is already initialized");
-    }
+    EXPECT_THAT(
+        [] { Log::Errors::AlreadyInitialized().rethrow(); },
+        testing::ThrowsMessage<Log::Errors::AlreadyInitialized>(testing::StrEq("Logger is already initialized")));
 }
 
 TEST(Core, TagIdsAreFnv1aHashesAndUnknownIdsHaveEmptyNames)
 {
     Log::Core core(Log::Core::modeSynchronous);
-    EXPECT_EQ(core.registerTags({"x", ""}), (std::vector<std::uint64_t>{0xAF63F54C86021707ULL, 14695981039346656037ULL}));
+    EXPECT_EQ(core.registerTags({"x", ""}),
+              (std::vector<std::uint64_t>{0xAF63F54C86021707ULL, 14695981039346656037ULL}));
     EXPECT_EQ(core.tagNames({0xAF63F54C86021707ULL, 42}), (std::vector<std::string>{"x", ""}));
     core.stop();
 }
 
 TEST(Core, DestroyedWithoutStopEndsItsWorkerFirst)
 {
-    // A running worker left joinable would end the process when the core goes.
+    // Its only failure is a crash: a running worker left joinable would end the process when the
+    // core goes.
     auto core = std::make_unique<Log::Core>(Log::Core::modeAsynchronous);
     const Log::Record record(Log::Context("f", 1), Log::Level::Info, L"queued");
     core->push(core->rootLogger(), record, {});
@@ -110,8 +111,9 @@ TEST(RecordTags, MergesNewIdsInFrontOnce)
 
 TEST(LevelName, TableAndEverythingElseIsDebug)
 {
-    const std::pair<int, const wchar_t*> cases[] = {{0, L"MAX"}, {1, L"TRACE"}, {2, L"DEBUG"}, {3, L"INFO"}, {4, L"WARN"},
-                                                    {5, L"ERROR"}, {6, L"FATAL"}, {7, L"DEBUG"}, {-1, L"DEBUG"}};
+    const std::pair<int, const wchar_t*> cases[] = {{0, L"MAX"},   {1, L"TRACE"}, {2, L"DEBUG"},
+                                                    {3, L"INFO"},  {4, L"WARN"},  {5, L"ERROR"},
+                                                    {6, L"FATAL"}, {7, L"DEBUG"}, {-1, L"DEBUG"}};
     for (const auto& c : cases)
         EXPECT_EQ(Log::levelName(static_cast<Log::Level>(c.first)), c.second) << c.first;
 }

@@ -46,7 +46,8 @@ const std::string continueBanner = "Continue log session " + pid + " at 2026-12-
 const std::string reachedLine = "Log session " + pid + " reached maximum allowed file size";
 const std::string finishedLine = "Log session " + pid + " finished";
 
-Log::Record makeRecord(Log::Level level, const std::wstring& message, std::int64_t time = baseTime, std::uint32_t thread = 7)
+Log::Record makeRecord(Log::Level level, const std::wstring& message, std::int64_t time = baseTime,
+                       std::uint32_t thread = 7)
 {
     Log::Context context("test.cpp", 1, time);
     context.threadId = thread;
@@ -74,18 +75,20 @@ TEST_F(FileSinkTest, WritesHeaderBannersAndRecordLinesExactly)
 {
     auto sink = makeSink();
     sink->open();
-    sink->write(makeRecord(Log::Level::Warn, L"caf\u00E9 %1 \U0001F600", baseTime - 37 * FakeClock::ticksPerMillisecond, 123456789),
+    sink->write(makeRecord(Log::Level::Warn, L"caf\u00E9 %1 \U0001F600", baseTime - 37 * FakeClock::ticksPerMillisecond,
+                           123456789),
                 {"a", "b"});
     sink->write(makeRecord(Log::Level::Error, L"two\nlines"), {});
     ASSERT_EQ(folder.names(), std::vector<std::wstring>{baseName + L".log"});
     const std::string records = line("WARN", 123456789, "19 15:04:05.005", "[a] [b] caf\xC3\xA9 %1 \xF0\x9F\x98\x80") +
                                 line("ERROR", 7, "19 15:04:05.042", "two\r\nlines");
-    EXPECT_EQ(folder.read(baseName + L".log"), "\xEF\xBB\xBF" + header + banner("19 15:04:05.042", startBanner) + records)
+    EXPECT_EQ(folder.read(baseName + L".log"),
+              "\xEF\xBB\xBF" + header + banner("19 15:04:05.042", startBanner) + records)
         << "flushed after every record";
 
     sink.reset();
-    EXPECT_EQ(folder.read(baseName + L".log"), "\xEF\xBB\xBF" + header + banner("19 15:04:05.042", startBanner) + records +
-                                                   banner("19 15:04:05.042", finishedLine) + "\r\n");
+    EXPECT_EQ(folder.read(baseName + L".log"), "\xEF\xBB\xBF" + header + banner("19 15:04:05.042", startBanner) +
+                                                   records + banner("19 15:04:05.042", finishedLine) + "\r\n");
 }
 
 // Plain ASCII is encoded eight units at a time; anything else one unit at a time, wherever it
@@ -116,13 +119,15 @@ TEST_F(FileSinkTest, EncodesEveryUnitExactlyWhereverItFallsInTheLine)
     }
     sink->write(makeRecord(Log::Level::Info, L"tag bytes"), {"caf\xC3\xA9"});
     records += line("INFO", 7, "19 15:04:05.042", "[caf\xEF\xBF\x83\xEF\xBE\xA9] tag bytes");
-    EXPECT_EQ(folder.read(baseName + L".log"), "\xEF\xBB\xBF" + header + banner("19 15:04:05.042", startBanner) + records);
+    EXPECT_EQ(folder.read(baseName + L".log"),
+              "\xEF\xBB\xBF" + header + banner("19 15:04:05.042", startBanner) + records);
 }
 
 TEST_F(FileSinkTest, FormatterPadsColumnsAndPrintsUnknownTime)
 {
     Log::FileFormatter formatter(clock);
-    EXPECT_EQ(formatter.format(makeRecord(static_cast<Log::Level>(-1), L"m"), {}), L" DEBUG | 7      | 19 15:04:05.042 | m\n");
+    EXPECT_EQ(formatter.format(makeRecord(static_cast<Log::Level>(-1), L"m"), {}),
+              L" DEBUG | 7      | 19 15:04:05.042 | m\n");
     EXPECT_EQ(formatter.format(makeRecord(Log::Level::Max, L""), {"t"}), L" MAX   | 7      | 19 15:04:05.042 | [t] \n");
     clock->failLocalTime = true;
     EXPECT_EQ(formatter.format(makeRecord(Log::Level::Info, L"m"), {}), L" INFO  | 7      | (unknown) | m\n");
@@ -139,7 +144,8 @@ TEST_F(FileSinkTest, TinyLimitPutsOneRecordIntoEachFile)
     }
     sink.reset();
     const std::vector<std::wstring> expectedNames{baseName + L".log", L"hudlink_20261219_150405_043.log",
-                                                  L"hudlink_20261219_150405_044.log", L"hudlink_20261219_150405_045.log"};
+                                                  L"hudlink_20261219_150405_044.log",
+                                                  L"hudlink_20261219_150405_045.log"};
     ASSERT_EQ(folder.names(), expectedNames);
     EXPECT_EQ(folder.read(expectedNames[0]), "\xEF\xBB\xBF" + header + banner("19 15:04:05.042", startBanner) +
                                                  line("INFO", 7, "19 15:04:05.042", "record 0") +
@@ -164,8 +170,8 @@ TEST_F(FileSinkTest, NoLimitAndNoPruningWithZeroSettings)
 TEST_F(FileSinkTest, TakenNameGivesTheCounterAndIsNeverOverwritten)
 {
     // Held open and denying writers, like the log of another process.
-    const HANDLE locked = CreateFileW((folder.path / (baseName + L".log")).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE locked = CreateFileW((folder.path / (baseName + L".log")).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(locked, "other process", 13, &written, nullptr);
@@ -257,8 +263,8 @@ TEST_F(FileSinkTest, PrunesToTheNewestNamesInCaseInsensitiveOrderSkippingLockedF
     folder.create(L"other.log");
     folder.create(L"hudlink_2000.txt");
     // The oldest one cannot be deleted: skipped, the next is still deleted.
-    const HANDLE held = CreateFileW((folder.path / L"hudlink_2019_a.log").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = CreateFileW((folder.path / L"hudlink_2019_a.log").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     auto sink = makeSink();
     sink->open();
@@ -266,7 +272,9 @@ TEST_F(FileSinkTest, PrunesToTheNewestNamesInCaseInsensitiveOrderSkippingLockedF
 
     auto names = folder.names();
     EXPECT_EQ(names.size(), 18u);
-    const auto has = [&](const std::wstring& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    const auto has = [&](const std::wstring& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
     EXPECT_TRUE(has(L"hudlink_2019_a.log"));
     EXPECT_FALSE(has(L"HUDLINK_2019_b.log"));
     EXPECT_TRUE(has(L"HUDLINK_2030_z.log")) << "upper-case name sorted as if it were older";

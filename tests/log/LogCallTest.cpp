@@ -108,9 +108,8 @@ TEST_F(LogCall, ThrowingSinkSwitchesLoggingOffForGood)
         EXPECT_FALSE(Log::isEnabled(static_cast<Log::Level>(level))) << "level " << level;
     sink->onWrite = nullptr;
     // Not delivered, and the call returns: the logger's lock was released after the failure.
-    auto later = std::async(std::launch::async, [&] {
-        logger->log(Log::Context(__FILE__, __LINE__), Log::Level::Fatal, L"after");
-    });
+    auto later = std::async(std::launch::async,
+                            [&] { logger->log(Log::Context(__FILE__, __LINE__), Log::Level::Fatal, L"after"); });
     ASSERT_EQ(later.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(sink->messages(), (std::vector<std::wstring>{L"before"}));
 }

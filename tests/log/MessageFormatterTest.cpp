@@ -33,7 +33,8 @@ TEST(MessageFormatter, SubstitutesPlaceholdersByRankOfTheirNumbers)
         {L"end %", {L"q"}, L"end %"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Log::formatMessage(c.pattern, c.arguments), c.expected) << "pattern: " << testing::PrintToString(std::wstring(c.pattern));
+        EXPECT_EQ(Log::formatMessage(c.pattern, c.arguments), c.expected)
+            << "pattern: " << testing::PrintToString(std::wstring(c.pattern));
     }
 }
 

@@ -56,7 +56,8 @@ TEST(ProgramLogger, LogsNothingBeforeACoreThenReachesTheRootLoggersFileOnce)
     EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "written twice";
     EXPECT_EQ(text.find("before any core"), std::string::npos);
     EXPECT_EQ(text.find("dropped"), std::string::npos);
-    EXPECT_NE(text.find("Log session " + std::to_string(GetCurrentProcessId()) + " finished\r\n\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Log session " + std::to_string(GetCurrentProcessId()) + " finished\r\n\r\n"),
+              std::string::npos);
 }
 
 // A program that leaves logging running at exit: the session must end in its static
@@ -71,8 +72,8 @@ TEST(SessionEnd, StaticDestructionFinishesTheLogAndLaterCallsDoNothing)
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process))
+    ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process))
         << GetLastError();
     ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     DWORD exitCode = 1;
@@ -93,7 +94,8 @@ TEST(SessionEnd, StaticDestructionFinishesTheLogAndLaterCallsDoNothing)
     ASSERT_NE(finished, std::string::npos) << text;
     EXPECT_LT(inMain, beforeEnd);
     EXPECT_LT(beforeEnd, finished);
-    EXPECT_EQ(finished + std::string("Log session  finished\r\n\r\n").size() + std::to_string(childId).size(), text.size())
+    EXPECT_EQ(finished + std::string("Log session  finished\r\n\r\n").size() + std::to_string(childId).size(),
+              text.size())
         << "something was written after the finishing line";
     EXPECT_EQ(text.find("after the session end"), std::string::npos);
 }

@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-namespace
-{
+namespace {
 
 std::string bytes(std::initializer_list<unsigned char> list)
 {
@@ -20,8 +19,7 @@ std::wstring units(std::initializer_list<unsigned short> list)
     return result;
 }
 
-struct RoundTrip
-{
+struct RoundTrip {
     const char* name;
     std::wstring wide;
     std::string utf8;
@@ -39,8 +37,7 @@ TEST(TextConversion, ValidTextConvertsExactlyBothWays)
         {"byte-order mark kept as U+FEFF", units({0xFEFF, 'a'}), bytes({0xEF, 0xBB, 0xBF, 'a'})},
         {"embedded NUL kept in place", units({'a', 0, 'b'}), bytes({'a', 0, 'b'})},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         EXPECT_EQ(toUtf8(c.wide), c.utf8) << c.name;
         EXPECT_EQ(wideToUtf8(c.wide), c.utf8) << c.name;
         EXPECT_EQ(fromUtf8(c.utf8), c.wide) << c.name;
@@ -63,8 +60,7 @@ TEST(TextConversion, InvalidUtf8GivesTheSubstitute)
         {"invalid lead byte", bytes({0xFF})},
         {"invalid after valid text", bytes({'o', 'k', 0x80})},
     };
-    for (const auto& [name, input] : cases)
-    {
+    for (const auto& [name, input] : cases) {
         EXPECT_EQ(fromUtf8(input), L"(invalid string)") << name;
         EXPECT_EQ(utf8ToWide(input), L"") << name;
     }
@@ -78,11 +74,30 @@ TEST(TextConversion, InvalidUtf16GivesTheSubstitute)
         {"lone low surrogate", units({0xDE00, 'a'})},
         {"two high surrogates", units({0xD83D, 0xD83D})},
     };
-    for (const auto& [name, input] : cases)
-    {
+    for (const auto& [name, input] : cases) {
         EXPECT_EQ(toUtf8(input), "(invalid string)") << name;
         EXPECT_EQ(wideToUtf8(input), "") << name;
     }
+}
+
+// ASCII goes eight units at a time: a non-ASCII unit or a line end at each place of a text longer
+// than two blocks must end a block where it stands.
+TEST(TextConversion, UnitsInsideAsciiBlocksConvertInPlace)
+{
+    const std::pair<std::wstring, std::string> specials[] = {
+        {units({0x00E9}), bytes({0xC3, 0xA9})},
+        {units({0xD83D, 0xDE00}), bytes({0xF0, 0x9F, 0x98, 0x80})},
+        {L"\n", "\n"},
+    };
+    for (const auto& [wide, utf8] : specials) {
+        for (std::size_t at = 0; at <= 20; ++at) {
+            const std::wstring text = std::wstring(at, L'a') + wide + std::wstring(20 - at, L'b');
+            const std::string expected = std::string(at, 'a') + utf8 + std::string(20 - at, 'b');
+            EXPECT_EQ(toUtf8(text), expected) << "at " << at;
+            EXPECT_EQ(fromUtf8(expected), text) << "at " << at;
+        }
+    }
+    EXPECT_EQ(toUtf8(std::wstring(17, L'x') + units({0xDE00})), "(invalid string)");
 }
 
 TEST(TextConversion, CloseHandleClosesOwnedHandlesAndIgnoresInvalidOnes)

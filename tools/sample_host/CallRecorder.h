@@ -1,10 +1,13 @@
 #pragma once
 // Appends one line per event to the record file (or standard output), flushed at once, so that
-// a test can read it while the host runs.
+// a test can read it while the host runs. Keeps the lines too, so a script can wait for one.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace SampleHost {
 
@@ -15,10 +18,17 @@ public:
     CallRecorder& operator=(const CallRecorder&) = delete;
     ~CallRecorder();
 
-    void record(const std::string& line);
+    // Returns the line's index.
+    std::size_t record(const std::string& line);
+
+    // Waits for a line at index `from` or later that begins with `beginning`; on success moves
+    // `from` past it.
+    bool waitFor(const std::string& beginning, std::size_t& from, std::chrono::milliseconds limit);
 
 private:
     std::mutex m_mutex;
+    std::condition_variable m_recorded;
+    std::vector<std::string> m_lines;
     std::FILE* m_file;
 };
 

@@ -84,13 +84,14 @@ void SampleHostHandler::requestHideOverlay()
 void SampleHostHandler::registerClient(Overlay::Ipc::Stub::HostInfo& result,
     const Overlay::Ipc::Stub::ClientInfo& clientInfo)
 {
-    m_recorder.record(line("registerClient", clientInfo));
+    const std::size_t recorded = m_recorder.record(line("registerClient", clientInfo));
     result.__set_result(m_script.registerResult);
     result.__set_id(m_script.hostId);
     result.__set_version(m_script.hostVersion);
     delayReply();
-    if (m_onRegister) {
-        m_onRegister(clientInfo);
+    // A host that refuses the registration has nothing more to say to that client.
+    if (m_onRegister && m_script.registerResult) {
+        m_onRegister(clientInfo, recorded);
     }
 }
 

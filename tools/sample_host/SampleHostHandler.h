@@ -13,7 +13,8 @@ class CallRecorder;
 
 class SampleHostHandler : public Overlay::Ipc::Stub::OverlayHostIf {
 public:
-    using RegisterCallback = std::function<void(const Overlay::Ipc::Stub::ClientInfo&)>;
+    // Gets the registered client and the index of its record line.
+    using RegisterCallback = std::function<void(const Overlay::Ipc::Stub::ClientInfo&, std::size_t)>;
 
     SampleHostHandler(const HostScript& script, CallRecorder& recorder, RegisterCallback onRegister);
 

@@ -22,43 +22,43 @@ Overlay::RectI surfaceOf(const Overlay::SizeU& size)
 
 RenderOverlay::RenderOverlay(std::shared_ptr<Overlay::Ipc::SharedOverlay> sharedOverlay,
                              const Overlay::SizeU& size, std::shared_ptr<Renderer> renderer)
-    : RenderObject(std::move(renderer)), sharedOverlay(std::move(sharedOverlay))
+    : RenderObject(std::move(renderer)), sharedOverlay_(std::move(sharedOverlay))
 {
     setSize(size);
     LOG_INFO(L"Create RenderOverlay: %0", static_cast<const void*>(this));
-    if (!this->sharedOverlay)
+    if (!this->sharedOverlay_)
         throw std::invalid_argument("sharedOverlay is null");
 }
 
 RenderOverlay::~RenderOverlay()
 {
     LOG_INFO(L"Destroy RenderOverlay: %0", static_cast<const void*>(this));
-    renderWindow.reset();
-    sharedOverlay.reset();
+    renderWindow_.reset();
+    sharedOverlay_.reset();
 }
 
 void RenderOverlay::setSize(const Overlay::SizeU& size)
 {
-    auto guard = surface.lock();
+    auto guard = surface_.lock();
     *guard = surfaceOf(size);
 }
 
 void RenderOverlay::reset()
 {
     RenderObject::reset();
-    renderWindow.reset();
+    renderWindow_.reset();
 }
 
 void RenderOverlay::createResources()
 {
-    if (renderWindow)
-        renderWindow->setRenderer(renderer);
+    if (renderWindow_)
+        renderWindow_->setRenderer(renderer);
 }
 
 void RenderOverlay::releaseResources()
 {
-    if (renderWindow)
-        renderWindow->reset();
+    if (renderWindow_)
+        renderWindow_->reset();
 }
 
 void RenderOverlay::onDraw()
@@ -70,7 +70,7 @@ void RenderOverlay::onDraw()
     try {
         Overlay::RectI whole;
         {
-            auto guard = surface.lock();
+            auto guard = surface_.lock();
             whole = *guard;
         }
         renderer->fillRect(whole, dimColour);
@@ -91,16 +91,16 @@ void RenderOverlay::drawWindow()
 {
     {
         // Lock order: the overlay block's mutex before any window block's.
-        auto guard = sharedOverlay->lock();
-        const Overlay::Ipc::Id128 id = sharedOverlay->currentWindowId();
+        auto guard = sharedOverlay_->lock();
+        const Overlay::Ipc::Id128 id = sharedOverlay_->currentWindowId();
         if (Overlay::Ipc::isZero(id)) {
-            renderWindow.reset();
+            renderWindow_.reset();
             return;
         }
-        if (!renderWindow || renderWindow->windowId() != id)
-            renderWindow = std::make_shared<RenderWindow>(renderer, id);
+        if (!renderWindow_ || renderWindow_->windowId() != id)
+            renderWindow_ = std::make_shared<RenderWindow>(renderer, id);
     }
-    renderWindow->draw();
+    renderWindow_->draw();
 }
 
 } // namespace Overlay::Rendering

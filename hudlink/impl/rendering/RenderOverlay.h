@@ -34,9 +34,9 @@ protected:
 private:
     void drawWindow();
 
-    std::shared_ptr<Overlay::Ipc::SharedOverlay> sharedOverlay;
-    std::shared_ptr<RenderWindow> renderWindow;
-    Overlay::GuardedRecursive<Overlay::RectI> surface;
+    std::shared_ptr<Overlay::Ipc::SharedOverlay> sharedOverlay_;
+    std::shared_ptr<RenderWindow> renderWindow_;
+    Overlay::GuardedRecursive<Overlay::RectI> surface_;
 };
 
 } // namespace Overlay::Rendering

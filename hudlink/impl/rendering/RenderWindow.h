@@ -19,7 +19,7 @@ public:
     RenderWindow(std::shared_ptr<Renderer> renderer, const Overlay::Ipc::Id128& windowId);
     ~RenderWindow() override;
 
-    const Overlay::Ipc::Id128& windowId() const { return window.id(); }
+    const Overlay::Ipc::Id128& windowId() const { return window_.id(); }
 
 protected:
     void onDraw() override;
@@ -31,9 +31,9 @@ private:
     // Empty without a renderer, and for an empty picture (nothing to draw).
     std::shared_ptr<Bitmap> recreateBitmap(const Overlay::SizeU& size);
 
-    Overlay::Ipc::SharedWindow window;
-    std::shared_ptr<Bitmap> bitmap;
-    bool forceCopy = true;
+    Overlay::Ipc::SharedWindow window_;
+    std::shared_ptr<Bitmap> bitmap_;
+    bool forceCopy_ = true;
 };
 
 } // namespace Overlay::Rendering

@@ -94,7 +94,7 @@ TEST(DxgiNamesTest, LuidIsLowPartThenHighPartInHexadecimal)
 
 TEST(LogModulesTest, OneLinePerModuleUnchangedAndEmptyTextsSkipped)
 {
-    const std::vector<Overlay::ModuleInfo> modules{
+    const std::vector<ModuleInfo> modules{
         {nullptr, L"game.exe", L"C:\\Games\\100% game\\game.exe"},
         {nullptr, L"nopath.dll", L""},
         {nullptr, L"", L"C:\\noname.dll"},

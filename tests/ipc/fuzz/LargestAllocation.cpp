@@ -4,15 +4,13 @@
 #include <cstdlib>
 #include <new>
 
-namespace
-{
+namespace {
 std::atomic<std::size_t> largest{0};
 
 void record(std::size_t size) noexcept
 {
     std::size_t seen = largest.load(std::memory_order_relaxed);
-    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed))
-    {
+    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
     }
 }
 } // namespace
@@ -26,10 +24,15 @@ extern "C" void* __wrap_realloc(void* memory, std::size_t size)
     return __real_realloc(memory, size);
 }
 
-namespace LargestAllocation
+namespace LargestAllocation {
+void reset() noexcept
 {
-void reset() noexcept { largest = 0; }
-std::size_t get() noexcept { return largest.load(); }
+    largest = 0;
+}
+std::size_t get() noexcept
+{
+    return largest.load();
+}
 } // namespace LargestAllocation
 
 void* operator new(std::size_t size)
@@ -39,8 +42,23 @@ void* operator new(std::size_t size)
         return memory;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}

@@ -4,8 +4,7 @@
 
 // The largest single allocation through operator new since the last reset, counted by the
 // replacement operators of this test program.
-namespace LargestAllocation
-{
+namespace LargestAllocation {
 void reset() noexcept;
 std::size_t get() noexcept;
 } // namespace LargestAllocation

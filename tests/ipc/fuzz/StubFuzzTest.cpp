@@ -24,8 +24,7 @@ using apache::thrift::protocol::TProtocol;
 using apache::thrift::transport::TMemoryBuffer;
 using Bytes = std::string;
 
-namespace
-{
+namespace {
 
 // A string limit's buffer, the string made from it and some slack for the protocol's own needs.
 constexpr std::size_t kAllocationBound = 3 * Overlay::Ipc::kCompactStringLimit;
@@ -36,7 +35,8 @@ std::shared_ptr<TMemoryBuffer> observe(const Bytes& bytes)
                                            static_cast<uint32_t>(bytes.size()), TMemoryBuffer::OBSERVE);
 }
 
-template <typename Write> Bytes compact(Write write)
+template <typename Write>
+Bytes compact(Write write)
 {
     auto buffer = std::make_shared<TMemoryBuffer>();
     auto protocol = Overlay::Ipc::makeCompactProtocol(buffer);
@@ -44,8 +44,7 @@ template <typename Write> Bytes compact(Write write)
     return buffer->getBufferAsString();
 }
 
-class Service : public OverlayClientIf
-{
+class Service : public OverlayClientIf {
 public:
     bool showOverlay() override { return true; }
     bool hideOverlay() override { throw std::runtime_error("hide failed"); }
@@ -54,7 +53,8 @@ public:
 
 // Reads a struct, and when that succeeds checks that what was read writes and reads back to
 // the same bytes (a valid result).
-template <typename Struct> bool readStruct(const Bytes& bytes)
+template <typename Struct>
+bool readStruct(const Bytes& bytes)
 {
     Struct value;
     value.read(Overlay::Ipc::makeCompactProtocol(observe(bytes)).get());
@@ -65,7 +65,8 @@ template <typename Struct> bool readStruct(const Bytes& bytes)
 }
 
 // Presults read into the caller's variable.
-template <typename Presult, typename Value> bool readPresult(const Bytes& bytes)
+template <typename Presult, typename Value>
+bool readPresult(const Bytes& bytes)
 {
     Value value{};
     Presult result;
@@ -82,8 +83,7 @@ bool serve(const Bytes& bytes)
     auto out = std::make_shared<TMemoryBuffer>();
     auto inProtocol = Overlay::Ipc::makeCompactProtocol(in);
     auto outProtocol = Overlay::Ipc::makeCompactProtocol(out);
-    for (std::size_t requests = 0; in->available_read() > 0; ++requests)
-    {
+    for (std::size_t requests = 0; in->available_read() > 0; ++requests) {
         if (requests > bytes.size())
             return false; // each request consumes bytes: more requests than bytes is a hang
         if (!processor.process(inProtocol, outProtocol, nullptr))
@@ -93,7 +93,8 @@ bool serve(const Bytes& bytes)
     return true;
 }
 
-template <typename Receive> bool receive(const Bytes& bytes, Receive receiveReply)
+template <typename Receive>
+bool receive(const Bytes& bytes, Receive receiveReply)
 {
     auto protocol = Overlay::Ipc::makeCompactProtocol(observe(bytes));
     OverlayHostClient client(protocol);
@@ -101,8 +102,7 @@ template <typename Receive> bool receive(const Bytes& bytes, Receive receiveRepl
     return true;
 }
 
-struct Target
-{
+struct Target {
     const char* name;
     std::function<bool(const Bytes&)> run;
 };
@@ -112,14 +112,11 @@ const std::vector<Target>& targets()
     static const std::vector<Target> all = {
         {"processor", serve},
         {"recv_registerClient",
-         [](const Bytes& b)
-         {
-             return receive(b,
-                            [](OverlayHostClient& c)
-                            {
-                                HostInfo h;
-                                c.recv_registerClient(h);
-                            });
+         [](const Bytes& b) {
+             return receive(b, [](OverlayHostClient& c) {
+                 HostInfo h;
+                 c.recv_registerClient(h);
+             });
          }},
         {"recv_getId", [](const Bytes& b) { return receive(b, [](OverlayHostClient& c) { c.recv_getId(); }); }},
         {"recv_ping", [](const Bytes& b) { return receive(b, [](OverlayHostClient& c) { c.recv_ping(); }); }},
@@ -149,15 +146,12 @@ const std::vector<Target>& targets()
 std::vector<Bytes> corpus()
 {
     std::vector<Bytes> seeds;
-    auto message = [&](const char* name, apache::thrift::protocol::TMessageType type, auto body)
-    {
-        seeds.push_back(compact(
-            [&](TProtocol& out)
-            {
-                out.writeMessageBegin(name, type, 7);
-                body(out);
-                out.writeMessageEnd();
-            }));
+    auto message = [&](const char* name, apache::thrift::protocol::TMessageType type, auto body) {
+        seeds.push_back(compact([&](TProtocol& out) {
+            out.writeMessageBegin(name, type, 7);
+            body(out);
+            out.writeMessageEnd();
+        }));
     };
     auto empty = [](TProtocol& out) { OverlayClient_ping_args().write(&out); };
     message("showOverlay", apache::thrift::protocol::T_CALL, empty);
@@ -169,27 +163,22 @@ std::vector<Bytes> corpus()
     host.result = true;
     host.id = -42;
     host.version = "1.2.3";
-    message("registerClient", apache::thrift::protocol::T_REPLY,
-            [&](TProtocol& out)
-            {
-                OverlayHost_registerClient_result result;
-                result.success = host;
-                result.__isset.success = true;
-                result.write(&out);
-            });
-    message("getId", apache::thrift::protocol::T_EXCEPTION,
-            [](TProtocol& out) {
-                apache::thrift::TApplicationException(apache::thrift::TApplicationException::INTERNAL_ERROR, "busy")
-                    .write(&out);
-            });
-    message("ping", apache::thrift::protocol::T_REPLY,
-            [](TProtocol& out)
-            {
-                OverlayClient_ping_result result;
-                result.success = true;
-                result.__isset.success = true;
-                result.write(&out);
-            });
+    message("registerClient", apache::thrift::protocol::T_REPLY, [&](TProtocol& out) {
+        OverlayHost_registerClient_result result;
+        result.success = host;
+        result.__isset.success = true;
+        result.write(&out);
+    });
+    message("getId", apache::thrift::protocol::T_EXCEPTION, [](TProtocol& out) {
+        apache::thrift::TApplicationException(apache::thrift::TApplicationException::INTERNAL_ERROR, "busy")
+            .write(&out);
+    });
+    message("ping", apache::thrift::protocol::T_REPLY, [](TProtocol& out) {
+        OverlayClient_ping_result result;
+        result.success = true;
+        result.__isset.success = true;
+        result.write(&out);
+    });
 
     ClientInfo info;
     info.id = 0x123456789;
@@ -219,25 +208,23 @@ std::vector<Bytes> corpus()
     seeds.push_back(compact([&](TProtocol& out) { move.write(&out); }));
     seeds.push_back(compact([&](TProtocol& out) { host.write(&out); }));
     // Containers and a long string in undeclared fields.
-    seeds.push_back(compact(
-        [](TProtocol& out)
-        {
-            out.writeStructBegin("S");
-            out.writeFieldBegin("l", apache::thrift::protocol::T_LIST, 9);
-            out.writeListBegin(apache::thrift::protocol::T_STRUCT, 2);
-            PointI().write(&out);
-            PointI().write(&out);
-            out.writeListEnd();
-            out.writeFieldEnd();
-            out.writeFieldBegin("m", apache::thrift::protocol::T_MAP, 10);
-            out.writeMapBegin(apache::thrift::protocol::T_STRING, apache::thrift::protocol::T_DOUBLE, 1);
-            out.writeString(std::string(300, 'k'));
-            out.writeDouble(1.0);
-            out.writeMapEnd();
-            out.writeFieldEnd();
-            out.writeFieldStop();
-            out.writeStructEnd();
-        }));
+    seeds.push_back(compact([](TProtocol& out) {
+        out.writeStructBegin("S");
+        out.writeFieldBegin("l", apache::thrift::protocol::T_LIST, 9);
+        out.writeListBegin(apache::thrift::protocol::T_STRUCT, 2);
+        PointI().write(&out);
+        PointI().write(&out);
+        out.writeListEnd();
+        out.writeFieldEnd();
+        out.writeFieldBegin("m", apache::thrift::protocol::T_MAP, 10);
+        out.writeMapBegin(apache::thrift::protocol::T_STRING, apache::thrift::protocol::T_DOUBLE, 1);
+        out.writeString(std::string(300, 'k'));
+        out.writeDouble(1.0);
+        out.writeMapEnd();
+        out.writeFieldEnd();
+        out.writeFieldStop();
+        out.writeStructEnd();
+    }));
     return seeds;
 }
 
@@ -247,11 +234,9 @@ Bytes mutate(const Bytes& seed, const std::vector<Bytes>& seeds, std::mt19937& r
     Bytes bytes = seed;
     const int edits = 1 + static_cast<int>(random() % 4);
     static const unsigned char interesting[] = {0x00, 0x01, 0x0f, 0x7f, 0x80, 0xff, 0xf7, 0xfc, 0x1c, 0x19};
-    for (int i = 0; i < edits; ++i)
-    {
+    for (int i = 0; i < edits; ++i) {
         const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
-        switch (random() % 7)
-        {
+        switch (random() % 7) {
         case 0:
             if (!bytes.empty())
                 bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
@@ -260,16 +245,12 @@ Bytes mutate(const Bytes& seed, const std::vector<Bytes>& seeds, std::mt19937& r
             if (!bytes.empty())
                 bytes[at] = static_cast<char>(interesting[random() % sizeof interesting]);
             break;
-        case 2:
-            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<char>(random()));
-            break;
+        case 2: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<char>(random())); break;
         case 3:
             if (!bytes.empty())
                 bytes.erase(at, 1 + random() % std::min<std::size_t>(8, bytes.size() - at));
             break;
-        case 4:
-            bytes.resize(at);
-            break;
+        case 4: bytes.resize(at); break;
         case 5: // a large size as a varint: 2^20 and up, and -1
         {
             std::uint32_t size = (random() % 8 == 0) ? 0xFFFFFFFFu : (1u << (20 + random() % 11)) + random() % 4096;
@@ -313,33 +294,25 @@ TEST(StubFuzz, MalformedStreamsEndInAThriftExceptionOrAValidResultWithinTheLimit
     int cases = 0;
     int failures = 0;
     int exceptions = 0;
-    for (const auto fixedSeed : fixedSeeds)
-    {
+    for (const auto fixedSeed : fixedSeeds) {
         std::mt19937 random(fixedSeed);
-        for (int i = 0; i < kCasesPerSeed && failures < 10; ++i, ++cases)
-        {
+        for (int i = 0; i < kCasesPerSeed && failures < 10; ++i, ++cases) {
             const Bytes bytes =
                 (i % 5 == 0) ? randomBytes(random) : mutate(seeds[random() % seeds.size()], seeds, random);
             const Target& target = all[random() % all.size()];
             LargestAllocation::reset();
             std::string failure;
-            try
-            {
+            try {
                 if (!target.run(bytes))
                     failure = "invalid result";
-            }
-            catch (const apache::thrift::TException&)
-            {
+            } catch (const apache::thrift::TException&) {
                 ++exceptions;
-            }
-            catch (const std::exception& e)
-            {
+            } catch (const std::exception& e) {
                 failure = std::string("not a Thrift exception: ") + e.what();
             }
             if (LargestAllocation::get() > kAllocationBound)
                 failure += " allocated " + std::to_string(LargestAllocation::get()) + " bytes at once";
-            if (!failure.empty())
-            {
+            if (!failure.empty()) {
                 ++failures;
                 ADD_FAILURE() << target.name << ", seed " << fixedSeed << ", case " << i << ": " << failure;
             }

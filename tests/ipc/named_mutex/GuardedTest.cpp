@@ -8,12 +8,9 @@
 #include <thread>
 #include <vector>
 
-namespace Overlay
-{
-namespace
-{
-struct Counter
-{
+namespace Overlay {
+namespace {
+struct Counter {
     int value = 0;
 };
 
@@ -21,19 +18,16 @@ TEST(Guarded, RecursiveFormSerialisesThreadsAndLetsTheHolderLockAgain)
 {
     GuardedRecursive<Counter> counter;
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-    {
+    for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
-            for (int i = 0; i < 10000; ++i)
-            {
+            for (int i = 0; i < 10000; ++i) {
                 auto outer = counter.lock();
                 auto inner = counter.lock(); // same thread again: must not deadlock
                 ++inner->value;
             }
         });
     }
-    for (auto& thread : threads)
-    {
+    for (auto& thread : threads) {
         thread.join();
     }
     const auto& constant = counter;

@@ -7,14 +7,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace Overlay::Ipc
-{
-namespace
-{
+namespace Overlay::Ipc {
+namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::string freshName() { return idToName(randomId128()); }
+std::string freshName()
+{
+    return idToName(randomId128());
+}
 
 // A host process opens the mutex, takes it and dies holding it.
 void abandonByDeadHost(const std::string& name)
@@ -29,12 +30,9 @@ void abandonByDeadHost(const std::string& name)
 template <class E, class F>
 std::string errorText(F&& call)
 {
-    try
-    {
+    try {
         call();
-    }
-    catch (const E& e)
-    {
+    } catch (const E& e) {
         return e.what();
     }
     ADD_FAILURE() << "no error raised";

@@ -40,8 +40,7 @@ long long millisecondsSince(Clock::time_point start)
 // A library pipe server with one connected client pipe.
 struct Connection {
     explicit Connection(bool singleInstance = false)
-        : name(PipeTests::uniquePipeName()),
-          server(pipePath(name), singleInstance, nullptr, 3000),
+        : name(PipeTests::uniquePipeName()), server(pipePath(name), singleInstance, nullptr, 3000),
           client(pipePath(name))
     {
         server.listen();
@@ -96,7 +95,7 @@ TEST(Pipe, PeerThatClosesWhileAReplyIsAwaitedGivesEndOfFile)
     EXPECT_EQ(TTransportException::END_OF_FILE, error.getType());
     EXPECT_STREQ("Pipe: msg = 'The other end of the pipe has been closed or disconnected', "
                  "errorCode = 109",
-        error.what());
+                 error.what());
 }
 
 TEST(Pipe, ReadTimeOutCancelsTheReadAndKeepsThePipeUsable)
@@ -151,9 +150,18 @@ TEST(Pipe, ConnectingToABusyServerRetriesForTheConnectTimeOut)
 TEST(Pipe, EveryOperationOnAClosedPipeIsNotOpen)
 {
     const std::function<void(Pipe&)> operations[] = {
-        [](Pipe& p) { std::uint8_t b; p.read(&b, 1); },
-        [](Pipe& p) { std::uint8_t b; p.readAll(&b, 1); },
-        [](Pipe& p) { p.write(reinterpret_cast<const std::uint8_t*>("x"), 1); p.writeEnd(); },
+        [](Pipe& p) {
+            std::uint8_t b;
+            p.read(&b, 1);
+        },
+        [](Pipe& p) {
+            std::uint8_t b;
+            p.readAll(&b, 1);
+        },
+        [](Pipe& p) {
+            p.write(reinterpret_cast<const std::uint8_t*>("x"), 1);
+            p.writeEnd();
+        },
     };
     for (const auto& operation : operations) {
         Pipe pipe(pipePath(PipeTests::uniquePipeName()));
@@ -205,8 +213,8 @@ TEST(ConnectedPipeClient, RefusesAnInvalidHandle)
 {
     auto interrupt = std::make_shared<ATL::CEvent>();
     interrupt->Create(nullptr, TRUE, FALSE, nullptr);
-    const auto error = transportError(
-        [&] { ConnectedPipeClient client(INVALID_HANDLE_VALUE, interrupt, false, 3000); });
+    const auto error =
+        transportError([&] { ConnectedPipeClient client(INVALID_HANDLE_VALUE, interrupt, false, 3000); });
     EXPECT_EQ(TTransportException::NOT_OPEN, error.getType());
     EXPECT_STREQ("PipeServer: msg = 'Pipe is not open', errorCode = 6", error.what());
 }
@@ -221,8 +229,7 @@ TEST(ConnectedPipeClient, ReplyWriteEndsAfterTheServersClientTimeOut)
     auto connection = server.accept();
     // The client never reads, so the reply cannot be taken.
     const std::string reply(64 * 1024, 'r');
-    connection->write(reinterpret_cast<const std::uint8_t*>(reply.data()),
-        static_cast<std::uint32_t>(reply.size()));
+    connection->write(reinterpret_cast<const std::uint8_t*>(reply.data()), static_cast<std::uint32_t>(reply.size()));
     const auto start = Clock::now();
     const auto error = transportError([&] { connection->writeEnd(); });
     const auto elapsed = millisecondsSince(start);

@@ -19,14 +19,12 @@ namespace Overlay::Ipc::PipeTests {
 inline std::string uniquePipeName()
 {
     static std::atomic<int> counter{0};
-    return "hudlink_pipe_test_" + std::to_string(::GetCurrentProcessId()) + "_"
-        + std::to_string(++counter);
+    return "hudlink_pipe_test_" + std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(++counter);
 }
 
 inline void send(apache::thrift::transport::TTransport& transport, const std::string& text)
 {
-    transport.write(reinterpret_cast<const std::uint8_t*>(text.data()),
-        static_cast<std::uint32_t>(text.size()));
+    transport.write(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::uint32_t>(text.size()));
     transport.writeEnd();
 }
 
@@ -38,8 +36,8 @@ inline std::string receive(apache::thrift::transport::TTransport& transport, std
 }
 
 // Sends `text` from one end and returns what the other end read of the same length.
-inline std::string transfer(apache::thrift::transport::TTransport& from,
-    apache::thrift::transport::TTransport& to, const std::string& text)
+inline std::string transfer(apache::thrift::transport::TTransport& from, apache::thrift::transport::TTransport& to,
+                            const std::string& text)
 {
     auto sent = std::async(std::launch::async, [&] { send(from, text); });
     std::string received = receive(to, static_cast<std::uint32_t>(text.size()));
@@ -48,8 +46,7 @@ inline std::string transfer(apache::thrift::transport::TTransport& from,
 }
 
 // Opens `client` while `server` waits for it, as a host does.
-inline std::shared_ptr<apache::thrift::transport::TTransport> connectWhileAccepting(
-    PipeServer& server, Pipe& client)
+inline std::shared_ptr<apache::thrift::transport::TTransport> connectWhileAccepting(PipeServer& server, Pipe& client)
 {
     auto accepted = std::async(std::launch::async, [&] { return server.accept(); });
     client.setConnectTimeout(3000);

@@ -11,8 +11,7 @@
 
 #include "overlay_common/ipc/RandomId.h"
 
-namespace
-{
+namespace {
 
 constexpr const char* kPrintIdFlag = "--print-random-id";
 
@@ -39,8 +38,7 @@ std::string idOfAnotherProcess()
         CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
     std::string output;
-    if (started)
-    {
+    if (started) {
         char buffer[256];
         DWORD read = 0;
         while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
@@ -77,8 +75,7 @@ TEST(RandomId, TwoProcessesDrawDifferentIds)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::string(argv[1]) == kPrintIdFlag)
-    {
+    if (argc == 2 && std::string(argv[1]) == kPrintIdFlag) {
         std::printf("%lld\n", static_cast<long long>(Overlay::Ipc::randomId()));
         return 0;
     }

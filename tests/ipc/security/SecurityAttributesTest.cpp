@@ -17,8 +17,7 @@
 
 using Overlay::Ipc::SecurityAttributes;
 
-namespace
-{
+namespace {
 
 // The current user's SID, read without the code under test.
 std::vector<BYTE> currentUserSid()
@@ -35,8 +34,7 @@ std::vector<BYTE> currentUserSid()
     return std::vector<BYTE>(sid, sid + GetLengthSid(user->User.Sid));
 }
 
-struct Handle
-{
+struct Handle {
     explicit Handle(HANDLE value) : value(value) {}
     ~Handle()
     {
@@ -75,8 +73,7 @@ void expectOnlyTheUserMayReadAndWrite(SecurityAttributes& attributes)
     EXPECT_EQ(currentUserSid(), std::vector<BYTE>(sid, sid + GetLengthSid(const_cast<BYTE*>(sid))));
 }
 
-class PipeSecurity : public ::testing::Test
-{
+class PipeSecurity : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -110,8 +107,7 @@ TEST_F(PipeSecurity, BothWaysOfBuildingTheListGiveTheSameSingleEntry)
     using Build = void (*)(SecurityAttributes&, const ATL::CSid&);
     const std::pair<const char*, Build> ways[] = {{"access list", &Overlay::Ipc::setUserDacl},
                                                   {"SDDL", &Overlay::Ipc::setUserDaclFromSddl}};
-    for (const auto& [name, build] : ways)
-    {
+    for (const auto& [name, build] : ways) {
         SCOPED_TRACE(name);
         SecurityAttributes attributes;
         build(attributes, user());
@@ -122,8 +118,7 @@ TEST_F(PipeSecurity, BothWaysOfBuildingTheListGiveTheSameSingleEntry)
 TEST_F(PipeSecurity, WhenNoWayWorksTheAttributesFailInsteadOfFallingBackToDefaultSecurity)
 {
     const ATL::CAccessToken unopened;
-    const struct
-    {
+    const struct {
         const char* what;
         std::function<void()> make;
         const char* error;
@@ -136,17 +131,13 @@ TEST_F(PipeSecurity, WhenNoWayWorksTheAttributesFailInsteadOfFallingBackToDefaul
         {"no list can be built", [] { Overlay::Ipc::makeSecurityAttributes(ATL::CSid()); },
          "Failed to create SecurityAttributes", L"Failed to create SecurityAttributes, hr = -2147023559"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sink->records.clear();
-        try
-        {
+        try {
             c.make();
             ADD_FAILURE() << "attributes without the access list were returned";
-        }
-        catch (const std::exception& e)
-        {
+        } catch (const std::exception& e) {
             EXPECT_NE(std::string::npos, std::string(e.what()).find(c.error)) << e.what();
         }
         ASSERT_EQ(1u, sink->records.size());

@@ -130,11 +130,20 @@ TEST_F(HostConnectionTest, OnewayCallsArriveInTheOrderSent)
     EXPECT_EQ(1, service.getId());
     EXPECT_TRUE(service.ping());
 
-    const std::vector<std::string> expected = {"connected", text("onKeyEvent", key),
-        text("onMouseMoveEvent", move), text("onMouseClickEvent", click),
-        text("onMouseWheelEvent", wheel), "onOverlayShown", "onOverlayHidden",
-        text("onSurfaceBoundsChanged", bounds), "onClientStopped 1", "requestShowOverlay",
-        text("requestShowTestOverlay", test), "requestHideOverlay", "getId", "ping"};
+    const std::vector<std::string> expected = {"connected",
+                                               text("onKeyEvent", key),
+                                               text("onMouseMoveEvent", move),
+                                               text("onMouseClickEvent", click),
+                                               text("onMouseWheelEvent", wheel),
+                                               "onOverlayShown",
+                                               "onOverlayHidden",
+                                               text("onSurfaceBoundsChanged", bounds),
+                                               "onClientStopped 1",
+                                               "requestShowOverlay",
+                                               text("requestShowTestOverlay", test),
+                                               "requestHideOverlay",
+                                               "getId",
+                                               "ping"};
     EXPECT_EQ(expected, host.waitForRecords(expected.size()));
 }
 
@@ -202,9 +211,9 @@ TEST_F(HostConnectionTest, DestroyingAnOpenConnectionLogsItsClosing)
     const std::string name = uniqueName("hudlink_host_");
     SampleHostProcess host(name, {});
     connect(name).reset();
-    EXPECT_EQ((std::vector<std::wstring>{L"INFO Opening IPC client",
-                  L"INFO IPC client was successfully opened", L"WARN Closing ipc client"}),
-        leveledMessages());
+    EXPECT_EQ((std::vector<std::wstring>{L"INFO Opening IPC client", L"INFO IPC client was successfully opened",
+                                         L"WARN Closing ipc client"}),
+              leveledMessages());
 }
 
 // The host side of the library's own pipe is Thrift's pipe client: both implementations agree.
@@ -218,9 +227,8 @@ public:
 TEST_F(HostConnectionTest, HostCallsTheLibraryServiceAfterRegistration)
 {
     const std::string clientPipe = uniqueName("hudlink_client_");
-    Server server(clientPipe,
-        std::make_shared<Stub::OverlayClientProcessor>(std::make_shared<HostCallsTheLibrary>()),
-        std::weak_ptr<ServerListener>(), true, nullptr, 3000, logger);
+    Server server(clientPipe, std::make_shared<Stub::OverlayClientProcessor>(std::make_shared<HostCallsTheLibrary>()),
+                  std::weak_ptr<ServerListener>(), true, nullptr, 3000, logger);
     server.start();
 
     const std::string name = uniqueName("hudlink_host_");

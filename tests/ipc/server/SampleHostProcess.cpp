@@ -9,14 +9,13 @@ namespace Overlay::Ipc::ServerTests {
 
 namespace {
 
-// Built beside the tests: build/tools/sample_host/ and build/tests/ipc/server/.
+// Built beside the tests: build/tools/sample_host/ and build/tests/<area>/<folder>/.
 std::string sampleHostPath()
 {
     char path[MAX_PATH * 4] = {};
     const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
     const std::string self(path, length);
-    return self.substr(0, self.find_last_of("\\/") + 1)
-        + "..\\..\\..\\tools\\sample_host\\sample_host.exe";
+    return self.substr(0, self.find_last_of("\\/") + 1) + "..\\..\\..\\tools\\sample_host\\sample_host.exe";
 }
 
 std::string uniqueRecordPath()
@@ -24,8 +23,8 @@ std::string uniqueRecordPath()
     static std::atomic<int> counter{0};
     char folder[MAX_PATH + 1] = {};
     ::GetTempPathA(sizeof(folder), folder);
-    return std::string(folder) + "hudlink_sample_host_" + std::to_string(::GetCurrentProcessId())
-        + "_" + std::to_string(++counter) + ".txt";
+    return std::string(folder) + "hudlink_sample_host_" + std::to_string(::GetCurrentProcessId()) + "_" +
+           std::to_string(++counter) + ".txt";
 }
 
 std::string quoted(const std::string& argument)
@@ -35,21 +34,19 @@ std::string quoted(const std::string& argument)
 
 } // namespace
 
-SampleHostProcess::SampleHostProcess(const std::string& pipeName,
-    const std::vector<std::string>& options)
+SampleHostProcess::SampleHostProcess(const std::string& pipeName, const std::vector<std::string>& options)
     : m_recordPath(uniqueRecordPath())
 {
     ::DeleteFileA(m_recordPath.c_str());
-    std::string commandLine = quoted(sampleHostPath()) + " --pipe " + quoted(pipeName)
-        + " --record " + quoted(m_recordPath);
+    std::string commandLine =
+        quoted(sampleHostPath()) + " --pipe " + quoted(pipeName) + " --record " + quoted(m_recordPath);
     for (const auto& option : options) {
         commandLine += " " + quoted(option);
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-            &startup, &info)) {
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
         throw std::runtime_error("cannot start " + sampleHostPath());
     }
     ::CloseHandle(info.hThread);
@@ -57,8 +54,7 @@ SampleHostProcess::SampleHostProcess(const std::string& pipeName,
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (allLines().empty()) {
-        if (std::chrono::steady_clock::now() > end
-            || ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0) {
+        if (std::chrono::steady_clock::now() > end || ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0) {
             throw std::runtime_error("the sample host did not start listening");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -92,8 +88,7 @@ std::vector<std::string> SampleHostProcess::records() const
     return lines;
 }
 
-std::vector<std::string> SampleHostProcess::waitForRecords(std::size_t count,
-    std::chrono::milliseconds limit) const
+std::vector<std::string> SampleHostProcess::waitForRecords(std::size_t count, std::chrono::milliseconds limit) const
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     auto lines = records();
@@ -102,6 +97,33 @@ std::vector<std::string> SampleHostProcess::waitForRecords(std::size_t count,
         lines = records();
     }
     return lines;
+}
+
+bool SampleHostProcess::waitForLine(const std::string& line, bool prefix,
+    std::chrono::milliseconds limit) const
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        for (const auto& recorded : records()) {
+            if (prefix ? recorded.compare(0, line.size(), line) == 0 : recorded == line) {
+                return true;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+long SampleHostProcess::waitForExit(std::chrono::milliseconds limit) const
+{
+    DWORD code = 0;
+    if (::WaitForSingleObject(m_process, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0
+        || !::GetExitCodeProcess(m_process, &code)) {
+        return -1;
+    }
+    return static_cast<long>(code);
 }
 
 } // namespace Overlay::Ipc::ServerTests

@@ -29,9 +29,17 @@ using namespace std::chrono_literals;
 
 class Handler : public Stub::OverlayClientIf {
 public:
-    bool showOverlay() override { ++shows; return true; }
+    bool showOverlay() override
+    {
+        ++shows;
+        return true;
+    }
     bool hideOverlay() override { return false; }
-    bool ping() override { ++pings; return true; }
+    bool ping() override
+    {
+        ++pings;
+        return true;
+    }
 
     std::atomic<int> shows{0};
     std::atomic<int> pings{0};
@@ -80,11 +88,10 @@ class ServerTest : public ServerTests::LoggedTest {
 protected:
     ServerTest() : LoggedTest("server") {}
 
-    std::unique_ptr<Server> makeServer(const std::string& name,
-        std::shared_ptr<SecurityAttributes> security = nullptr)
+    std::unique_ptr<Server> makeServer(const std::string& name, std::shared_ptr<SecurityAttributes> security = nullptr)
     {
-        return std::make_unique<Server>(name, std::make_shared<Stub::OverlayClientProcessor>(handler),
-            listener, true, std::move(security), 3000, logger);
+        return std::make_unique<Server>(name, std::make_shared<Stub::OverlayClientProcessor>(handler), listener, true,
+                                        std::move(security), 3000, logger);
     }
 
     // `prefix` starts with the level's name: "INFO Ipc server was ...".
@@ -202,8 +209,8 @@ TEST_F(ServerTest, StartOnANameInUseFailsAndLogsThePipeError)
     // The Windows code follows as a number, not an unfilled placeholder.
     const std::wstring failure = L"ERROR Stop IPC server: PipeServer: failed to create pipe, error = ";
     const auto lines = leveledMessages();
-    const auto line = std::find_if(lines.begin(), lines.end(),
-        [&](const std::wstring& text) { return text.rfind(failure, 0) == 0; });
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const std::wstring& text) { return text.rfind(failure, 0) == 0; });
     ASSERT_NE(lines.end(), line) << "no ERROR line for the failed listen";
     const std::wstring code = line->substr(failure.size());
     EXPECT_TRUE(!code.empty() && code.find_first_not_of(L"0123456789") == std::wstring::npos)

@@ -8,23 +8,20 @@
 #include <cstring>
 #include <vector>
 
-namespace Overlay::Ipc
-{
-namespace
-{
+namespace Overlay::Ipc {
+namespace {
 using TestHost::FrameSpec;
 using TestHost::pageCapacity;
 using TestHost::WindowSpec;
 
 TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::uint32_t width;
         std::uint32_t height;
-        std::uint32_t capacity; // written after opening
-        const char* refusal;    // "" when the picture is read
+        std::uint32_t capacity;      // written after opening
+        const char* refusal;         // "" when the picture is read
         std::uint32_t sizeField = 0; // written after opening when not 0
     };
     const Case cases[] = {
@@ -51,14 +48,12 @@ TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
     const std::string name = idToName(frame.id);
     const std::string mutex = idToName(window.mutexId);
 
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         host.must("lock " + mutex);
         host.writeU32(name, 32, c.width);
         host.writeU32(name, 36, c.height);
         host.writeU32(name, 40, c.capacity);
-        if (c.sizeField != 0)
-        {
+        if (c.sizeField != 0) {
             host.writeU32(name, 0, c.sizeField);
         }
         host.must("unlock " + mutex);
@@ -66,8 +61,7 @@ TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
         auto guard = shared.lock();
         FrameBuffer& buffer = guard->frameBuffer();
         EXPECT_EQ(36864u, buffer.mappedSize());
-        try
-        {
+        try {
             const FrameView view = buffer.view();
             EXPECT_STREQ(c.refusal, "") << c.what << ": read";
             EXPECT_EQ(c.width, view.width) << c.what;
@@ -76,21 +70,17 @@ TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
             const std::size_t bytes = view.stride * view.height;
             EXPECT_EQ(bytes == 0, view.pixels == nullptr) << c.what;
             std::vector<std::uint8_t> copy(bytes);
-            if (bytes != 0)
-            {
+            if (bytes != 0) {
                 std::memcpy(copy.data(), view.pixels, bytes);
                 std::uint32_t last = 0;
                 std::memcpy(&last, copy.data() + bytes - 4, 4);
                 EXPECT_EQ(frame.firstPixel + c.width * c.height - 1, last) << c.what;
             }
-        }
-        catch (const std::runtime_error& e)
-        {
+        } catch (const std::runtime_error& e) {
             EXPECT_STREQ(c.refusal, e.what()) << c.what;
         }
         // Every accessor that reads the picture refuses alike.
-        if (*c.refusal != '\0')
-        {
+        if (*c.refusal != '\0') {
             EXPECT_THROW(buffer.size(), std::runtime_error) << c.what;
             EXPECT_THROW(buffer.pixel(0, 0), std::runtime_error) << c.what;
         }

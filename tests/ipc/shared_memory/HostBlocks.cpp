@@ -1,7 +1,6 @@
 #include "tests/ipc/shared_memory/HostBlocks.h"
 
-namespace Overlay::Ipc::TestHost
-{
+namespace Overlay::Ipc::TestHost {
 void writeHeader(HostProcess& host, const std::string& mapping, const HeaderFields& fields)
 {
     host.writeU32(mapping, 0, fields.size);
@@ -39,7 +38,8 @@ void createFrameBuffer(HostProcess& host, const FrameSpec& frame, const WindowSp
     host.writeU32(name, 36, frame.height);
     host.writeU32(name, 40, frame.capacity);
     host.writeBytes(name, 44, &frame.changed, 1);
-    const std::uint64_t pixels = mappingSize > frameBufferPixelsOffset ? (mappingSize - frameBufferPixelsOffset) / 4 : 0;
+    const std::uint64_t pixels =
+        mappingSize > frameBufferPixelsOffset ? (mappingSize - frameBufferPixelsOffset) / 4 : 0;
     host.must("fill " + name + " " + std::to_string(frameBufferPixelsOffset) + " " + std::to_string(pixels) + " " +
               std::to_string(frame.firstPixel));
     host.must("unlock " + mutex);

@@ -9,13 +9,11 @@
 #include <cstdint>
 #include <string>
 
-namespace Overlay::Ipc::TestHost
-{
+namespace Overlay::Ipc::TestHost {
 // 0x8040 + 1008 × 4 = 36,864 bytes: nine whole pages, so the mapping ends on a page boundary.
 constexpr std::uint32_t pageCapacity = 1008;
 
-struct HeaderFields
-{
+struct HeaderFields {
     std::uint32_t size;
     std::uint32_t version = sharedVersion;
     std::uint32_t magic = sharedMagic;
@@ -23,8 +21,7 @@ struct HeaderFields
 };
 
 // A window block as the host makes it: its mapping, its mutex, then the fields under the mutex.
-struct WindowSpec
-{
+struct WindowSpec {
     Id128 windowId = randomId128();
     Id128 mutexId = randomId128();
     Id128 frameBufferId{};
@@ -36,8 +33,7 @@ struct WindowSpec
 };
 
 // A frame-buffer block; pixel i holds firstPixel + i. Written under the window's mutex.
-struct FrameSpec
-{
+struct FrameSpec {
     Id128 id = randomId128();
     std::uint32_t capacity = 0;
     std::uint32_t width = 0;

@@ -5,15 +5,12 @@
 
 #include <set>
 
-namespace Overlay::Ipc
-{
-namespace
-{
+namespace Overlay::Ipc {
+namespace {
 Id128 idOf(std::initializer_list<std::pair<int, std::uint8_t>> bytes)
 {
     Id128 id{};
-    for (const auto& [index, value] : bytes)
-    {
+    for (const auto& [index, value] : bytes) {
         id[static_cast<std::size_t>(index)] = value;
     }
     return id;
@@ -21,8 +18,7 @@ Id128 idOf(std::initializer_list<std::pair<int, std::uint8_t>> bytes)
 
 TEST(IdToName, PutsTheHighHalfFirstEachLittleEndian)
 {
-    const struct
-    {
+    const struct {
         Id128 id;
         const char* name;
     } cases[] = {
@@ -30,12 +26,25 @@ TEST(IdToName, PutsTheHighHalfFirstEachLittleEndian)
         {idOf({{0, 0x01}}), "00000000000000000000000000000001"},
         {idOf({{8, 0x01}}), "00000000000000010000000000000000"},
         {idOf({{7, 0xAB}, {15, 0xCD}}), "cd00000000000000ab00000000000000"},
-        {idOf({{0, 0x10}, {1, 0x32}, {2, 0x54}, {3, 0x76}, {4, 0x98}, {5, 0xBA}, {6, 0xDC}, {7, 0xFE},
-               {8, 0xEF}, {9, 0xCD}, {10, 0xAB}, {11, 0x89}, {12, 0x67}, {13, 0x45}, {14, 0x23}, {15, 0x01}}),
+        {idOf({{0, 0x10},
+               {1, 0x32},
+               {2, 0x54},
+               {3, 0x76},
+               {4, 0x98},
+               {5, 0xBA},
+               {6, 0xDC},
+               {7, 0xFE},
+               {8, 0xEF},
+               {9, 0xCD},
+               {10, 0xAB},
+               {11, 0x89},
+               {12, 0x67},
+               {13, 0x45},
+               {14, 0x23},
+               {15, 0x01}}),
          "0123456789abcdeffedcba9876543210"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.name, idToName(c.id));
     }
 }
@@ -50,8 +59,7 @@ TEST(ToHex, GivesSixteenLowercaseDigits)
 TEST(RandomId128, DrawsDistinctIds)
 {
     std::set<Id128> ids;
-    for (int i = 0; i < 1000; ++i)
-    {
+    for (int i = 0; i < 1000; ++i) {
         ids.insert(randomId128());
     }
     EXPECT_EQ(1000u, ids.size());

@@ -3,17 +3,14 @@
 
 #include <gtest/gtest.h>
 
-namespace Overlay::Ipc
-{
-namespace
-{
+namespace Overlay::Ipc {
+namespace {
 std::string hexOf(const void* data, std::size_t length)
 {
     static const char digits[] = "0123456789abcdef";
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::string text;
-    for (std::size_t i = 0; i < length; ++i)
-    {
+    for (std::size_t i = 0; i < length; ++i) {
         text += digits[bytes[i] >> 4];
         text += digits[bytes[i] & 0xF];
     }

@@ -9,10 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
-namespace Overlay::Ipc
-{
-namespace
-{
+namespace Overlay::Ipc {
+namespace {
 using TestHost::FrameSpec;
 using TestHost::pageCapacity;
 using TestHost::WindowSpec;
@@ -27,12 +25,9 @@ std::uint32_t pixelAt(const FrameBuffer& frame, std::uint32_t x, std::uint32_t y
 // Returns the text of the std::exception the call raised, or "" when it raised none.
 std::string refusal(const std::function<void()>& call)
 {
-    try
-    {
+    try {
         call();
-    }
-    catch (const std::exception& e)
-    {
+    } catch (const std::exception& e) {
         return e.what();
     }
     return std::string();
@@ -78,8 +73,7 @@ TEST(SharedWindow, OpensTheHostsBlocksAndReadsThemUnderTheMutex)
 
 TEST(SharedWindow, RefusesBadHeadersWithTheFirstCheckThatFails)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<void(WindowSpec&, FrameSpec&)> spoil;
         const char* refusal; // "" when the blocks must open
@@ -87,10 +81,9 @@ TEST(SharedWindow, RefusesBadHeadersWithTheFirstCheckThatFails)
     const Case cases[] = {
         {"good blocks", [](WindowSpec&, FrameSpec&) {}, ""},
         {"window: magic, version and size all wrong",
-         [](WindowSpec& w, FrameSpec&) { w.magic = 0x12345678, w.version = 2, w.sizeField = 1; },
-         "Wrong magic number"},
-        {"window: version and size wrong",
-         [](WindowSpec& w, FrameSpec&) { w.version = 0, w.sizeField = 8255; }, "Unsupported version"},
+         [](WindowSpec& w, FrameSpec&) { w.magic = 0x12345678, w.version = 2, w.sizeField = 1; }, "Wrong magic number"},
+        {"window: version and size wrong", [](WindowSpec& w, FrameSpec&) { w.version = 0, w.sizeField = 8255; },
+         "Unsupported version"},
         {"window: size 8255", [](WindowSpec& w, FrameSpec&) { w.sizeField = 8255; }, "Wrong data size"},
         {"window: size 8257", [](WindowSpec& w, FrameSpec&) { w.sizeField = 8257; }, "Wrong data size"},
         {"window: mapping of one page under a size field of 8256",
@@ -114,8 +107,7 @@ TEST(SharedWindow, RefusesBadHeadersWithTheFirstCheckThatFails)
          },
          "Wrong data size"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TestHost::HostProcess host;
         WindowSpec window;
         FrameSpec frame = TestHost::pageFrame(28, 36);
@@ -213,13 +205,10 @@ TEST(SharedWindow, WithNoFrameBufferAtAllCannotBeOpened)
     WindowSpec window;
     window.frameBufferId = randomId128();
     TestHost::createWindow(host, window);
-    try
-    {
+    try {
         SharedWindow shared(window.windowId);
         FAIL() << "opened a window without a frame buffer";
-    }
-    catch (const std::logic_error& e)
-    {
+    } catch (const std::logic_error& e) {
         EXPECT_STREQ("FrameBuffer is null", e.what());
     }
     // Nothing was left held: the host can take the window's mutex at once.

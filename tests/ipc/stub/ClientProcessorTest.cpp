@@ -14,11 +14,9 @@ using apache::thrift::protocol::TMessageType;
 using apache::thrift::protocol::TProtocol;
 using apache::thrift::transport::TMemoryBuffer;
 
-namespace
-{
+namespace {
 
-class Service : public OverlayClientIf
-{
+class Service : public OverlayClientIf {
 public:
     bool showOverlay() override
     {
@@ -32,8 +30,7 @@ public:
     bool failShow = false;
 };
 
-struct Reply
-{
+struct Reply {
     std::string name;
     TMessageType type;
     int32_t seqid;
@@ -41,29 +38,25 @@ struct Reply
     OverlayClient_ping_result result; // for T_REPLY: every result has the same shape
 };
 
-class ClientProcessor : public ::testing::Test
-{
+class ClientProcessor : public ::testing::Test {
 protected:
     void request(const std::string& name, int32_t seqid, bool withUnexpectedFields = false)
     {
-        const auto bytes = WireBytes::compact(
-            [&](TProtocol& out)
-            {
-                out.writeMessageBegin(name, apache::thrift::protocol::T_CALL, seqid);
-                out.writeStructBegin("args");
-                if (withUnexpectedFields)
-                {
-                    out.writeFieldBegin("extra", apache::thrift::protocol::T_STRING, 1);
-                    out.writeString("not expected");
-                    out.writeFieldEnd();
-                    out.writeFieldBegin("more", apache::thrift::protocol::T_I64, 4);
-                    out.writeI64(-1);
-                    out.writeFieldEnd();
-                }
-                out.writeFieldStop();
-                out.writeStructEnd();
-                out.writeMessageEnd();
-            });
+        const auto bytes = WireBytes::compact([&](TProtocol& out) {
+            out.writeMessageBegin(name, apache::thrift::protocol::T_CALL, seqid);
+            out.writeStructBegin("args");
+            if (withUnexpectedFields) {
+                out.writeFieldBegin("extra", apache::thrift::protocol::T_STRING, 1);
+                out.writeString("not expected");
+                out.writeFieldEnd();
+                out.writeFieldBegin("more", apache::thrift::protocol::T_I64, 4);
+                out.writeI64(-1);
+                out.writeFieldEnd();
+            }
+            out.writeFieldStop();
+            out.writeStructEnd();
+            out.writeMessageEnd();
+        });
         in->write(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
     }
 

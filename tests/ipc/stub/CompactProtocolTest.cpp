@@ -15,35 +15,30 @@ using namespace Overlay::Ipc::Stub;
 using apache::thrift::protocol::TProtocol;
 using apache::thrift::protocol::TProtocolException;
 
-namespace
-{
+namespace {
 
 // A ClientInfo whose field 9 (undeclared) holds what `value` writes, and whose version is given.
 std::string clientInfoWith(const std::string& version, std::function<void(TProtocol&)> value,
                            apache::thrift::protocol::TType type = apache::thrift::protocol::T_LIST)
 {
-    return WireBytes::compact(
-        [&](TProtocol& out)
-        {
-            out.writeStructBegin("ClientInfo");
-            out.writeFieldBegin("version", apache::thrift::protocol::T_STRING, 2);
-            out.writeString(version);
+    return WireBytes::compact([&](TProtocol& out) {
+        out.writeStructBegin("ClientInfo");
+        out.writeFieldBegin("version", apache::thrift::protocol::T_STRING, 2);
+        out.writeString(version);
+        out.writeFieldEnd();
+        if (value) {
+            out.writeFieldBegin("extra", type, 9);
+            value(out);
             out.writeFieldEnd();
-            if (value)
-            {
-                out.writeFieldBegin("extra", type, 9);
-                value(out);
-                out.writeFieldEnd();
-            }
-            out.writeFieldStop();
-            out.writeStructEnd();
-        });
+        }
+        out.writeFieldStop();
+        out.writeStructEnd();
+    });
 }
 
 std::function<void(TProtocol&)> listOfI32(uint32_t count)
 {
-    return [count](TProtocol& out)
-    {
+    return [count](TProtocol& out) {
         out.writeListBegin(apache::thrift::protocol::T_I32, count);
         for (uint32_t i = 0; i < count; ++i)
             out.writeI32(static_cast<int32_t>(i));
@@ -55,8 +50,7 @@ std::function<void(TProtocol&)> listOfI32(uint32_t count)
 
 TEST(CompactProtocol, StringsAndContainersUpToTheLimitsAreReadAndLongerOnesRefused)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::string bytes;
         bool refused;
@@ -69,8 +63,7 @@ TEST(CompactProtocol, StringsAndContainersUpToTheLimitsAreReadAndLongerOnesRefus
         // Claims 2^28 doubles, the count at which Thrift's own check wraps; the bytes are absent.
         {"list of 2^28 doubles",
          clientInfoWith("",
-                        [](TProtocol& out)
-                        {
+                        [](TProtocol& out) {
                             out.writeListBegin(apache::thrift::protocol::T_DOUBLE, 1u << 28);
                             out.writeListEnd();
                         }),
@@ -78,32 +71,25 @@ TEST(CompactProtocol, StringsAndContainersUpToTheLimitsAreReadAndLongerOnesRefus
         {"map of 5000",
          clientInfoWith(
              "",
-             [](TProtocol& out)
-             {
+             [](TProtocol& out) {
                  out.writeMapBegin(apache::thrift::protocol::T_I32, apache::thrift::protocol::T_I32, 5000);
                  out.writeMapEnd();
              },
              apache::thrift::protocol::T_MAP),
          true},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ClientInfo info;
         bool consumedAll = false;
-        try
-        {
+        try {
             WireBytes::readAll(info, c.bytes, consumedAll);
             EXPECT_FALSE(c.refused) << "read although over the limit";
             EXPECT_TRUE(consumedAll);
-        }
-        catch (const TProtocolException& e)
-        {
+        } catch (const TProtocolException& e) {
             EXPECT_TRUE(c.refused) << e.what();
             EXPECT_EQ(TProtocolException::SIZE_LIMIT, e.getType()) << e.what();
-        }
-        catch (const apache::thrift::TException& e)
-        {
+        } catch (const apache::thrift::TException& e) {
             ADD_FAILURE() << e.what();
         }
     }
@@ -114,13 +100,10 @@ TEST(CompactProtocol, TheFactoryMakesProtocolsWithTheSameLimits)
     auto buffer = WireBytes::bufferOf(clientInfoWith(std::string(64 * 1024 + 1, 'v'), nullptr));
     auto protocol = Overlay::Ipc::makeCompactProtocolFactory()->getProtocol(buffer);
     ClientInfo info;
-    try
-    {
+    try {
         info.read(protocol.get());
         FAIL() << "read although over the limit";
-    }
-    catch (const TProtocolException& e)
-    {
+    } catch (const TProtocolException& e) {
         EXPECT_EQ(TProtocolException::SIZE_LIMIT, e.getType()) << e.what();
     }
 }

@@ -11,8 +11,7 @@
 
 using namespace Overlay::Ipc::Stub;
 
-namespace
-{
+namespace {
 
 using Table = std::vector<std::pair<int, std::string>>;
 
@@ -28,8 +27,7 @@ Table tableOf(const std::map<int, const char*>& valuesToNames)
 
 TEST(Enumerations, EveryEnumeratorHasItsValue)
 {
-    const struct
-    {
+    const struct {
         const char* enumeration;
         const std::map<int, const char*>& table;
         Table expected;
@@ -55,8 +53,7 @@ TEST(Enumerations, EveryEnumeratorHasItsValue)
          {{0, "KEYEVENT_RAWKEYDOWN"}, {1, "KEYEVENT_KEYDOWN"}, {2, "KEYEVENT_KEYUP"}, {3, "KEYEVENT_CHAR"}}},
         {"ResultCode", _ResultCode_VALUES_TO_NAMES, {{0, "Success"}, {1, "Failure"}}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.enumeration);
         EXPECT_EQ(c.expected, tableOf(c.table));
     }

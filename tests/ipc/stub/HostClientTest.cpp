@@ -14,29 +14,24 @@ using apache::thrift::protocol::TMessageType;
 using apache::thrift::protocol::TProtocol;
 using apache::thrift::transport::TMemoryBuffer;
 
-namespace
-{
+namespace {
 
-class HostClient : public ::testing::Test
-{
+class HostClient : public ::testing::Test {
 protected:
     // Queues a message from the host; `body` writes its struct.
     void answer(const std::string& name, TMessageType type, int32_t seqid, std::function<void(TProtocol&)> body)
     {
-        const auto bytes = WireBytes::compact(
-            [&](TProtocol& out)
-            {
-                out.writeMessageBegin(name, type, seqid);
-                body(out);
-                out.writeMessageEnd();
-            });
+        const auto bytes = WireBytes::compact([&](TProtocol& out) {
+            out.writeMessageBegin(name, type, seqid);
+            body(out);
+            out.writeMessageEnd();
+        });
         in->write(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
     }
 
     static std::function<void(TProtocol&)> result(std::function<void(TProtocol&)> success)
     {
-        return [success](TProtocol& out)
-        {
+        return [success](TProtocol& out) {
             out.writeStructBegin("result");
             if (success)
                 success(out);
@@ -54,26 +49,20 @@ protected:
 
 TEST_F(HostClient, ExceptionReplyIsThrownWithTheHostsTextAndKindAndNothingMoreIsRead)
 {
-    answer("getId", apache::thrift::protocol::T_EXCEPTION, 0,
-           [](TProtocol& out)
-           { TApplicationException(TApplicationException::INTERNAL_ERROR, "host is busy").write(&out); });
+    answer("getId", apache::thrift::protocol::T_EXCEPTION, 0, [](TProtocol& out) {
+        TApplicationException(TApplicationException::INTERNAL_ERROR, "host is busy").write(&out);
+    });
     const uint32_t exceptionBytes = in->available_read();
-    answer("getId", apache::thrift::protocol::T_REPLY, 0,
-           result(
-               [](TProtocol& out)
-               {
-                   out.writeFieldBegin("success", apache::thrift::protocol::T_I64, 0);
-                   out.writeI64(42);
-                   out.writeFieldEnd();
-               }));
+    answer("getId", apache::thrift::protocol::T_REPLY, 0, result([](TProtocol& out) {
+               out.writeFieldBegin("success", apache::thrift::protocol::T_I64, 0);
+               out.writeI64(42);
+               out.writeFieldEnd();
+           }));
     const uint32_t replyBytes = in->available_read() - exceptionBytes;
-    try
-    {
+    try {
         client.getId();
         FAIL() << "no exception";
-    }
-    catch (const TApplicationException& e)
-    {
+    } catch (const TApplicationException& e) {
         EXPECT_STREQ("host is busy", e.what());
         EXPECT_EQ(TApplicationException::INTERNAL_ERROR, e.getType());
     }
@@ -82,24 +71,20 @@ TEST_F(HostClient, ExceptionReplyIsThrownWithTheHostsTextAndKindAndNothingMoreIs
 
 TEST_F(HostClient, ReplyWithoutItsResultFieldIsAMissingResult)
 {
-    struct Case
-    {
+    struct Case {
         const char* method;
         std::function<void(OverlayHostClient&)> call;
         std::function<void(TProtocol&)> body;
         const char* text;
     };
-    const auto wrongType = result(
-        [](TProtocol& out)
-        {
-            out.writeFieldBegin("success", apache::thrift::protocol::T_I32, 0);
-            out.writeI32(1);
-            out.writeFieldEnd();
-        });
+    const auto wrongType = result([](TProtocol& out) {
+        out.writeFieldBegin("success", apache::thrift::protocol::T_I32, 0);
+        out.writeI32(1);
+        out.writeFieldEnd();
+    });
     const Case cases[] = {
         {"registerClient",
-         [](OverlayHostClient& c)
-         {
+         [](OverlayHostClient& c) {
              HostInfo host;
              c.registerClient(host, ClientInfo());
          },
@@ -108,17 +93,13 @@ TEST_F(HostClient, ReplyWithoutItsResultFieldIsAMissingResult)
         {"ping", [](OverlayHostClient& c) { c.ping(); }, result(nullptr), "ping failed: unknown result"},
         {"ping", [](OverlayHostClient& c) { c.ping(); }, wrongType, "ping failed: unknown result"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         answer(c.method, apache::thrift::protocol::T_REPLY, 0, c.body);
-        try
-        {
+        try {
             c.call(client);
             ADD_FAILURE() << "no exception";
-        }
-        catch (const TApplicationException& e)
-        {
+        } catch (const TApplicationException& e) {
             EXPECT_STREQ(c.text, e.what());
             EXPECT_EQ(TApplicationException::MISSING_RESULT, e.getType());
         }
@@ -128,19 +109,16 @@ TEST_F(HostClient, ReplyWithoutItsResultFieldIsAMissingResult)
 
 TEST_F(HostClient, RegistrationFillsOnlyTheFieldsThatArriveAndIgnoresTheSequenceId)
 {
-    answer("registerClient", apache::thrift::protocol::T_REPLY, 99,
-           result(
-               [](TProtocol& out)
-               {
-                   out.writeFieldBegin("success", apache::thrift::protocol::T_STRUCT, 0);
-                   out.writeStructBegin("HostInfo");
-                   out.writeFieldBegin("version", apache::thrift::protocol::T_STRING, 3);
-                   out.writeString("3.1");
-                   out.writeFieldEnd();
-                   out.writeFieldStop();
-                   out.writeStructEnd();
-                   out.writeFieldEnd();
-               }));
+    answer("registerClient", apache::thrift::protocol::T_REPLY, 99, result([](TProtocol& out) {
+               out.writeFieldBegin("success", apache::thrift::protocol::T_STRUCT, 0);
+               out.writeStructBegin("HostInfo");
+               out.writeFieldBegin("version", apache::thrift::protocol::T_STRING, 3);
+               out.writeString("3.1");
+               out.writeFieldEnd();
+               out.writeFieldStop();
+               out.writeStructEnd();
+               out.writeFieldEnd();
+           }));
     HostInfo host;
     host.id = 77;
     client.registerClient(host, ClientInfo());

@@ -14,20 +14,18 @@ using namespace Overlay::Ipc::Stub;
 using apache::thrift::protocol::TProtocol;
 using apache::thrift::protocol::TType;
 
-namespace
-{
+namespace {
 
 // A struct of the given fields; each writes its own value.
-template <typename Fields> std::string structOf(Fields fields)
+template <typename Fields>
+std::string structOf(Fields fields)
 {
-    return WireBytes::compact(
-        [&](TProtocol& out)
-        {
-            out.writeStructBegin("Any");
-            fields(out);
-            out.writeFieldStop();
-            out.writeStructEnd();
-        });
+    return WireBytes::compact([&](TProtocol& out) {
+        out.writeStructBegin("Any");
+        fields(out);
+        out.writeFieldStop();
+        out.writeStructEnd();
+    });
 }
 
 void i32Field(TProtocol& out, int16_t id, int32_t value)
@@ -37,7 +35,8 @@ void i32Field(TProtocol& out, int16_t id, int32_t value)
     out.writeFieldEnd();
 }
 
-template <typename T> std::string printed(const T& value)
+template <typename T>
+std::string printed(const T& value)
 {
     std::ostringstream text;
     value.printTo(text);
@@ -69,14 +68,12 @@ TEST(StructRead, FieldOfWrongTypeIsSkippedAndTheNextFieldStillRead)
 {
     PointI point;
     point.x = 3;
-    const auto bytes = structOf(
-        [](TProtocol& out)
-        {
-            out.writeFieldBegin("x", apache::thrift::protocol::T_I64, 1);
-            out.writeI64(1234567890123);
-            out.writeFieldEnd();
-            i32Field(out, 2, 5);
-        });
+    const auto bytes = structOf([](TProtocol& out) {
+        out.writeFieldBegin("x", apache::thrift::protocol::T_I64, 1);
+        out.writeI64(1234567890123);
+        out.writeFieldEnd();
+        i32Field(out, 2, 5);
+    });
     bool consumedAll = false;
     WireBytes::readAll(point, bytes, consumedAll);
     EXPECT_TRUE(consumedAll);
@@ -88,34 +85,32 @@ TEST(StructRead, FieldOfWrongTypeIsSkippedAndTheNextFieldStillRead)
 
 TEST(StructRead, UndeclaredFieldsOfEveryKindAreConsumedAndIgnored)
 {
-    const auto bytes = structOf(
-        [](TProtocol& out)
-        {
-            out.writeFieldBegin("nested", apache::thrift::protocol::T_STRUCT, 9);
-            out.writeStructBegin("Nested");
-            i32Field(out, 1, 99);
-            out.writeFieldBegin("text", apache::thrift::protocol::T_STRING, 2);
-            out.writeString("ignored");
-            out.writeFieldEnd();
-            out.writeFieldStop();
-            out.writeStructEnd();
-            out.writeFieldEnd();
-            out.writeFieldBegin("list", apache::thrift::protocol::T_LIST, 10);
-            out.writeListBegin(apache::thrift::protocol::T_DOUBLE, 2);
-            out.writeDouble(1.5);
-            out.writeDouble(2.5);
-            out.writeListEnd();
-            out.writeFieldEnd();
-            out.writeFieldBegin("map", apache::thrift::protocol::T_MAP, -3);
-            out.writeMapBegin(apache::thrift::protocol::T_I32, apache::thrift::protocol::T_BOOL, 1);
-            out.writeI32(1);
-            out.writeBool(true);
-            out.writeMapEnd();
-            out.writeFieldEnd();
-            out.writeFieldBegin("version", apache::thrift::protocol::T_STRING, 3);
-            out.writeString("2.0");
-            out.writeFieldEnd();
-        });
+    const auto bytes = structOf([](TProtocol& out) {
+        out.writeFieldBegin("nested", apache::thrift::protocol::T_STRUCT, 9);
+        out.writeStructBegin("Nested");
+        i32Field(out, 1, 99);
+        out.writeFieldBegin("text", apache::thrift::protocol::T_STRING, 2);
+        out.writeString("ignored");
+        out.writeFieldEnd();
+        out.writeFieldStop();
+        out.writeStructEnd();
+        out.writeFieldEnd();
+        out.writeFieldBegin("list", apache::thrift::protocol::T_LIST, 10);
+        out.writeListBegin(apache::thrift::protocol::T_DOUBLE, 2);
+        out.writeDouble(1.5);
+        out.writeDouble(2.5);
+        out.writeListEnd();
+        out.writeFieldEnd();
+        out.writeFieldBegin("map", apache::thrift::protocol::T_MAP, -3);
+        out.writeMapBegin(apache::thrift::protocol::T_I32, apache::thrift::protocol::T_BOOL, 1);
+        out.writeI32(1);
+        out.writeBool(true);
+        out.writeMapEnd();
+        out.writeFieldEnd();
+        out.writeFieldBegin("version", apache::thrift::protocol::T_STRING, 3);
+        out.writeString("2.0");
+        out.writeFieldEnd();
+    });
     HostInfo host;
     bool consumedAll = false;
     WireBytes::readAll(host, bytes, consumedAll);
@@ -142,25 +137,19 @@ TEST(StructRead, EnumerationValuesOutsideTheirTableAreKeptWrittenAndPrintedAsNum
 TEST(StructRead, NestingDeeperThanTheLimitIsRefused)
 {
     // 70 nested undeclared structs: skipping them opens one level each.
-    const auto bytes = WireBytes::compact(
-        [](TProtocol& out)
-        {
-            for (int i = 0; i < 70; ++i)
-            {
-                out.writeStructBegin("S");
-                out.writeFieldBegin("s", apache::thrift::protocol::T_STRUCT, 9);
-            }
-            out.writeFieldStop();
-        });
+    const auto bytes = WireBytes::compact([](TProtocol& out) {
+        for (int i = 0; i < 70; ++i) {
+            out.writeStructBegin("S");
+            out.writeFieldBegin("s", apache::thrift::protocol::T_STRUCT, 9);
+        }
+        out.writeFieldStop();
+    });
     PointI point;
     bool consumedAll = false;
-    try
-    {
+    try {
         WireBytes::readAll(point, bytes, consumedAll);
         FAIL() << "no depth limit";
-    }
-    catch (const apache::thrift::protocol::TProtocolException& e)
-    {
+    } catch (const apache::thrift::protocol::TProtocolException& e) {
         EXPECT_EQ(apache::thrift::protocol::TProtocolException::DEPTH_LIMIT, e.getType());
     }
 }

@@ -10,17 +10,14 @@
 
 #include "overlay_common/ipc/CompactProtocol.h"
 
-namespace WireBytes
-{
+namespace WireBytes {
 
 // "82 21 00" -> the three bytes.
 inline std::string fromHex(const std::string& hex)
 {
     std::string bytes;
-    for (std::size_t i = 0; i < hex.size();)
-    {
-        if (hex[i] == ' ')
-        {
+    for (std::size_t i = 0; i < hex.size();) {
+        if (hex[i] == ' ') {
             ++i;
             continue;
         }
@@ -34,8 +31,7 @@ inline std::string toHex(const std::string& bytes)
 {
     std::string hex;
     char digits[4];
-    for (unsigned char byte : bytes)
-    {
+    for (unsigned char byte : bytes) {
         std::snprintf(digits, sizeof digits, hex.empty() ? "%02x" : " %02x", byte);
         hex += digits;
     }
@@ -50,7 +46,8 @@ inline std::shared_ptr<apache::thrift::transport::TMemoryBuffer> bufferOf(const 
 }
 
 // The compact bytes that `write` produces on a fresh protocol.
-template <typename Write> std::string compact(Write write)
+template <typename Write>
+std::string compact(Write write)
 {
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
     auto protocol = Overlay::Ipc::makeCompactProtocol(buffer);
@@ -59,7 +56,8 @@ template <typename Write> std::string compact(Write write)
 }
 
 // Reads `value` from `bytes` and checks that every byte was consumed.
-template <typename Struct> std::uint32_t readAll(Struct& value, const std::string& bytes, bool& consumedAll)
+template <typename Struct>
+std::uint32_t readAll(Struct& value, const std::string& bytes, bool& consumedAll)
 {
     auto buffer = bufferOf(bytes);
     auto protocol = Overlay::Ipc::makeCompactProtocol(buffer);

@@ -13,8 +13,7 @@
 using namespace Overlay::Ipc::Stub;
 using apache::thrift::transport::TMemoryBuffer;
 
-namespace
-{
+namespace {
 
 MouseEvent mouseEvent(int x, int y, int modifiers)
 {
@@ -25,8 +24,7 @@ MouseEvent mouseEvent(int x, int y, int modifiers)
     return event;
 }
 
-struct HostMessage
-{
+struct HostMessage {
     const char* method;
     std::function<void(OverlayHostClient&)> call;
     const char* reply; // what the host answers, for the methods that answer
@@ -35,8 +33,7 @@ struct HostMessage
 
 const HostMessage kHostMessages[] = {
     {"onKeyEvent",
-     [](OverlayHostClient& client)
-     {
+     [](OverlayHostClient& client) {
          KeyEvent event;
          event.type = KeyEventType::KEYEVENT_CHAR;
          event.modifiers = EventFlags::EVENTFLAG_SHIFT_DOWN | EventFlags::EVENTFLAG_CONTROL_DOWN;
@@ -51,8 +48,7 @@ const HostMessage kHostMessages[] = {
      "82 81 00 0a 6f 6e 4b 65 79 45 76 65 6e 74 1c 15 06 15 0c 15 82 01 15 82 80 f0 01 11 14 c2 "
      "01 14 01 00 00"},
     {"onMouseMoveEvent",
-     [](OverlayHostClient& client)
-     {
+     [](OverlayHostClient& client) {
          MouseMoveEvent event;
          event.base = mouseEvent(10, -2, EventFlags::EVENTFLAG_LEFT_MOUSE_BUTTON);
          event.mouseLeave = false;
@@ -62,8 +58,7 @@ const HostMessage kHostMessages[] = {
      "82 81 00 10 6f 6e 4d 6f 75 73 65 4d 6f 76 65 45 76 65 6e 74 1c 1c 1c 15 14 15 03 00 15 20 "
      "00 12 00 00"},
     {"onMouseClickEvent",
-     [](OverlayHostClient& client)
-     {
+     [](OverlayHostClient& client) {
          MouseClickEvent event;
          event.base = mouseEvent(-300, 70000, 0);
          event.type = MouseButtonType::MBT_RIGHT;
@@ -75,8 +70,7 @@ const HostMessage kHostMessages[] = {
      "82 81 00 11 6f 6e 4d 6f 75 73 65 43 6c 69 63 6b 45 76 65 6e 74 1c 1c 1c 15 d7 04 15 e0 c5 "
      "08 00 15 00 00 15 04 11 15 04 00 00"},
     {"onMouseWheelEvent",
-     [](OverlayHostClient& client)
-     {
+     [](OverlayHostClient& client) {
          MouseWheelEvent event;
          event.base = mouseEvent(1, 2, EventFlags::EVENTFLAG_RIGHT_MOUSE_BUTTON);
          event.deltaX = 0;
@@ -91,8 +85,7 @@ const HostMessage kHostMessages[] = {
     {"onOverlayHidden", [](OverlayHostClient& client) { client.onOverlayHidden(); }, nullptr,
      "82 81 00 0f 6f 6e 4f 76 65 72 6c 61 79 48 69 64 64 65 6e 00"},
     {"onSurfaceBoundsChanged",
-     [](OverlayHostClient& client)
-     {
+     [](OverlayHostClient& client) {
          RectI bounds;
          bounds.right = 1920;
          bounds.bottom = 1080;
@@ -106,8 +99,7 @@ const HostMessage kHostMessages[] = {
     {"requestShowOverlay", [](OverlayHostClient& client) { client.requestShowOverlay(); }, nullptr,
      "82 81 00 12 72 65 71 75 65 73 74 53 68 6f 77 4f 76 65 72 6c 61 79 00"},
     {"requestShowTestOverlay",
-     [](OverlayHostClient& client)
-     {
+     [](OverlayHostClient& client) {
          TestOverlayInfo info;
          info.relativeSize.width = 0.5;
          info.relativeSize.height = 0.25;
@@ -121,8 +113,7 @@ const HostMessage kHostMessages[] = {
     {"requestHideOverlay", [](OverlayHostClient& client) { client.requestHideOverlay(); }, nullptr,
      "82 81 00 12 72 65 71 75 65 73 74 48 69 64 65 4f 76 65 72 6c 61 79 00"},
     {"registerClient",
-     [](OverlayHostClient& client)
-     {
+     [](OverlayHostClient& client) {
          ClientInfo info;
          info.id = -81985529216486896; // 0xFEDCBA9876543210
          info.version = "26.00.02.1046";
@@ -150,16 +141,14 @@ const HostMessage kHostMessages[] = {
      "82 21 00 04 70 69 6e 67 00"},
 };
 
-class FixedAnswers : public OverlayClientIf
-{
+class FixedAnswers : public OverlayClientIf {
 public:
     bool showOverlay() override { return true; }
     bool hideOverlay() override { return false; }
     bool ping() override { return true; }
 };
 
-struct ClientReply
-{
+struct ClientReply {
     const char* method;
     const char* request;
     const char* reply;
@@ -177,8 +166,7 @@ const ClientReply kClientReplies[] = {
 
 TEST(WireFormat, EveryHostMessageHasItsGoldenBytes)
 {
-    for (const auto& message : kHostMessages)
-    {
+    for (const auto& message : kHostMessages) {
         SCOPED_TRACE(message.method);
         auto in = WireBytes::bufferOf(message.reply ? WireBytes::fromHex(message.reply) : "");
         auto out = std::make_shared<TMemoryBuffer>();
@@ -192,8 +180,7 @@ TEST(WireFormat, EveryHostMessageHasItsGoldenBytes)
 TEST(WireFormat, EveryClientReplyHasItsGoldenBytesAndTheRequestsSequenceId)
 {
     OverlayClientProcessor processor(std::make_shared<FixedAnswers>());
-    for (const auto& reply : kClientReplies)
-    {
+    for (const auto& reply : kClientReplies) {
         SCOPED_TRACE(reply.method);
         auto in = WireBytes::bufferOf(WireBytes::fromHex(reply.request));
         auto out = std::make_shared<TMemoryBuffer>();

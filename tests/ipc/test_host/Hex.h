@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <string>
 
-namespace Overlay::Ipc::TestHost
-{
+namespace Overlay::Ipc::TestHost {
 inline std::string toHex(const std::uint8_t* bytes, std::size_t length)
 {
     static const char digits[] = "0123456789abcdef";
     std::string text;
-    for (std::size_t i = 0; i < length; ++i)
-    {
+    for (std::size_t i = 0; i < length; ++i) {
         text += digits[bytes[i] >> 4];
         text += digits[bytes[i] & 0xF];
     }

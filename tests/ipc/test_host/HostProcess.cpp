@@ -6,10 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-namespace Overlay::Ipc::TestHost
-{
-namespace
-{
+namespace Overlay::Ipc::TestHost {
+namespace {
 std::wstring hostPath()
 {
     std::vector<wchar_t> path(MAX_PATH * 4);
@@ -24,8 +22,7 @@ HostProcess::HostProcess()
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE childIn = nullptr;
     HANDLE childOut = nullptr;
-    if (!CreatePipe(&childIn, &toHost_, &inheritable, 0) || !CreatePipe(&fromHost_, &childOut, &inheritable, 0))
-    {
+    if (!CreatePipe(&childIn, &toHost_, &inheritable, 0) || !CreatePipe(&fromHost_, &childOut, &inheritable, 0)) {
         throw std::runtime_error("CreatePipe failed");
     }
     SetHandleInformation(toHost_, HANDLE_FLAG_INHERIT, 0);
@@ -39,12 +36,11 @@ HostProcess::HostProcess()
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info{};
     std::wstring commandLine = L"\"" + hostPath() + L"\"";
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &info);
+    const BOOL started =
+        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
     closeHandle(&childIn);
     closeHandle(&childOut);
-    if (!started)
-    {
+    if (!started) {
         closeHandle(&toHost_);
         closeHandle(&fromHost_);
         throw std::runtime_error("Failed to start " + toUtf8(hostPath()));
@@ -56,8 +52,7 @@ HostProcess::HostProcess()
 HostProcess::~HostProcess()
 {
     closeHandle(&toHost_);
-    if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0)
-    {
+    if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) {
         TerminateProcess(process_, 1);
     }
     closeHandle(&fromHost_);
@@ -68,27 +63,22 @@ std::string HostProcess::send(const std::string& command)
 {
     const std::string line = command + "\n";
     DWORD written = 0;
-    if (!WriteFile(toHost_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr))
-    {
+    if (!WriteFile(toHost_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr)) {
         return std::string();
     }
-    for (;;)
-    {
+    for (;;) {
         const auto end = pending_.find('\n');
-        if (end != std::string::npos)
-        {
+        if (end != std::string::npos) {
             std::string reply = pending_.substr(0, end);
             pending_.erase(0, end + 1);
-            if (!reply.empty() && reply.back() == '\r')
-            {
+            if (!reply.empty() && reply.back() == '\r') {
                 reply.pop_back();
             }
             return reply;
         }
         char buffer[4096];
         DWORD read = 0;
-        if (!ReadFile(fromHost_, buffer, sizeof(buffer), &read, nullptr) || read == 0)
-        {
+        if (!ReadFile(fromHost_, buffer, sizeof(buffer), &read, nullptr) || read == 0) {
             return std::string();
         }
         pending_.append(buffer, read);
@@ -98,8 +88,7 @@ std::string HostProcess::send(const std::string& command)
 std::string HostProcess::must(const std::string& command)
 {
     const std::string reply = send(command);
-    if (reply != "ok" && reply.rfind("ok ", 0) != 0)
-    {
+    if (reply != "ok" && reply.rfind("ok ", 0) != 0) {
         throw std::runtime_error("host refused '" + command.substr(0, 80) + "': " + reply);
     }
     return reply;

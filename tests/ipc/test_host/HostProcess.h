@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <string>
 
-namespace Overlay::Ipc::TestHost
-{
+namespace Overlay::Ipc::TestHost {
 // Runs ipc_test_host.exe (built beside the tests, in ../test_host/) as a second process and
 // sends it one command at a time; see IpcTestHost.cpp for the commands.
-class HostProcess
-{
+class HostProcess {
 public:
     HostProcess();
     // Ends the host: closing its stdin lets it leave normally.

@@ -22,11 +22,9 @@
 #include "overlay_common/ipc/stub/OverlayClient.h"
 #include "tests/log/RecordingSink.h"
 
-namespace
-{
+namespace {
 
-class Service : public Overlay::Ipc::Stub::OverlayClientIf
-{
+class Service : public Overlay::Ipc::Stub::OverlayClientIf {
 public:
     bool showOverlay() override { return true; }
     bool hideOverlay() override { return true; }
@@ -34,7 +32,8 @@ public:
 };
 
 // What `report` writes to standard error.
-template <typename Report> std::string standardErrorOf(Report report)
+template <typename Report>
+std::string standardErrorOf(Report report)
 {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
@@ -56,8 +55,7 @@ template <typename Report> std::string standardErrorOf(Report report)
     return text.str();
 }
 
-class ThriftLogger : public ::testing::Test
-{
+class ThriftLogger : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -15,19 +15,16 @@ using HookCore::decodeInstruction;
 using HookCore::Instruction;
 using HookCore::Status;
 
-namespace
-{
+namespace {
 
-struct OracleInstruction
-{
+struct OracleInstruction {
     std::vector<std::uint8_t> bytes;
     bool ripRelative;
     bool relativeBranch;
     std::string text;
 };
 
-struct OracleSequence
-{
+struct OracleSequence {
     std::string label;
     std::vector<OracleInstruction> instructions;
 };
@@ -47,10 +44,8 @@ std::vector<OracleSequence> readOracle(const std::string& path)
     std::vector<OracleSequence> sequences;
     std::ifstream in(path);
     std::string line;
-    while (std::getline(in, line))
-    {
-        if (line.rfind("@ ", 0) == 0)
-        {
+    while (std::getline(in, line)) {
+        if (line.rfind("@ ", 0) == 0) {
             sequences.push_back({line.substr(2), {}});
             continue;
         }
@@ -59,9 +54,8 @@ std::vector<OracleSequence> readOracle(const std::string& path)
         if (sequences.empty() || first == 0 || first == std::string::npos || second == std::string::npos)
             continue;
         const std::string flags = line.substr(first + 1, second - first - 1);
-        sequences.back().instructions.push_back({parseHex(line.substr(0, first)),
-            flags.find('R') != std::string::npos, flags.find('B') != std::string::npos,
-            line.substr(second + 1)});
+        sequences.back().instructions.push_back({parseHex(line.substr(0, first)), flags.find('R') != std::string::npos,
+                                                 flags.find('B') != std::string::npos, line.substr(second + 1)});
     }
     return sequences;
 }
@@ -85,8 +79,7 @@ std::string hex(const std::vector<std::uint8_t>& bytes)
 {
     std::string text;
     char buffer[4];
-    for (auto byte : bytes)
-    {
+    for (auto byte : bytes) {
         std::snprintf(buffer, sizeof buffer, "%02x ", byte);
         text += buffer;
     }
@@ -104,16 +97,13 @@ TEST(Decoder, AgreesWithObjdumpOnWineExportsAndRareEncodings)
     std::size_t compared = 0;
     std::vector<std::string> mismatches;
     bool sawVex = false;
-    for (const auto& file : files)
-    {
-        for (const auto& sequence : readOracle(file))
-        {
+    for (const auto& file : files) {
+        for (const auto& sequence : readOracle(file)) {
             std::vector<std::uint8_t> code;
             for (const auto& instruction : sequence.instructions)
                 code.insert(code.end(), instruction.bytes.begin(), instruction.bytes.end());
             std::size_t offset = 0;
-            for (const auto& expected : sequence.instructions)
-            {
+            for (const auto& expected : sequence.instructions) {
                 Instruction decoded;
                 const Status status = decodeInstruction(code.data() + offset, code.size() - offset, decoded);
                 ++compared;
@@ -128,11 +118,10 @@ TEST(Decoder, AgreesWithObjdumpOnWineExportsAndRareEncodings)
                 else if ((decoded.branch != Branch::None) != expected.relativeBranch)
                     problem << "relative branch " << (decoded.branch != Branch::None) << " instead of "
                             << expected.relativeBranch;
-                if (!problem.str().empty())
-                {
-                    mismatches.push_back(sequence.label + ": " + hex(expected.bytes) + "(" + expected.text
-                        + "): " + problem.str());
-                    break;  // the rest of this sequence would be read from the wrong offset
+                if (!problem.str().empty()) {
+                    mismatches.push_back(sequence.label + ": " + hex(expected.bytes) + "(" + expected.text +
+                                         "): " + problem.str());
+                    break; // the rest of this sequence would be read from the wrong offset
                 }
                 offset += expected.bytes.size();
             }
@@ -143,12 +132,11 @@ TEST(Decoder, AgreesWithObjdumpOnWineExportsAndRareEncodings)
     std::string report;
     for (std::size_t i = 0; i < mismatches.size() && i < 30; ++i)
         report += mismatches[i] + "\n";
-    EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " of " << compared
-                                    << " instructions differ, first ones:\n" << report;
+    EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " of " << compared << " instructions differ, first ones:\n"
+                                    << report;
 }
 
-struct FieldCase
-{
+struct FieldCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
     std::uint8_t length;
@@ -165,10 +153,24 @@ TEST(Decoder, GivesTheOffsetsThatRelocationNeeds)
 {
     const FieldCase cases[] = {
         {"jmp [rip+x]", {0xFF, 0x25, 1, 2, 3, 4}, 6, true, 2, Branch::None, 0, 0, true},
-        {"mov qword [rip+x], imm32", {0x48, 0xC7, 0x05, 1, 2, 3, 4, 5, 6, 7, 8}, 11, true, 3,
-            Branch::None, 0, 0, false},
-        {"cmp byte [rip+x], imm8 after a segment prefix", {0x2E, 0x80, 0x3D, 1, 2, 3, 4, 9}, 8, true, 3,
-            Branch::None, 0, 0, false},
+        {"mov qword [rip+x], imm32",
+         {0x48, 0xC7, 0x05, 1, 2, 3, 4, 5, 6, 7, 8},
+         11,
+         true,
+         3,
+         Branch::None,
+         0,
+         0,
+         false},
+        {"cmp byte [rip+x], imm8 after a segment prefix",
+         {0x2E, 0x80, 0x3D, 1, 2, 3, 4, 9},
+         8,
+         true,
+         3,
+         Branch::None,
+         0,
+         0,
+         false},
         {"call rel32", {0xE8, 1, 2, 3, 4}, 5, false, 0, Branch::Call, 1, 4, false},
         {"jmp rel8", {0xEB, 0x10}, 2, false, 0, Branch::Jmp, 1, 1, true},
         {"jne rel32", {0x0F, 0x85, 1, 2, 3, 4}, 6, false, 0, Branch::Jcc, 2, 4, false},
@@ -179,17 +181,14 @@ TEST(Decoder, GivesTheOffsetsThatRelocationNeeds)
         {"ud2", {0x0F, 0x0B}, 2, false, 0, Branch::None, 0, 0, true},
         {"jmp rax", {0xFF, 0xE0}, 2, false, 0, Branch::None, 0, 0, true},
         {"call [rip+x] does not end the flow", {0xFF, 0x15, 1, 2, 3, 4}, 6, true, 2, Branch::None, 0, 0, false},
-        {"REX before a legacy prefix is dropped", {0x48, 0x66, 0xB8, 1, 2}, 5, false, 0, Branch::None, 0, 0,
-            false},
+        {"REX before a legacy prefix is dropped", {0x48, 0x66, 0xB8, 1, 2}, 5, false, 0, Branch::None, 0, 0, false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         Instruction decoded;
         ASSERT_EQ(decodeInstruction(c.bytes.data(), c.bytes.size(), decoded), Status::Ok) << c.name;
         EXPECT_EQ(decoded.length, c.length) << c.name;
         EXPECT_EQ(decoded.ripRelative, c.ripRelative) << c.name;
-        if (c.ripRelative)
-        {
+        if (c.ripRelative) {
             EXPECT_EQ(decoded.dispOffset, c.dispOffset) << c.name;
         }
         EXPECT_EQ(decoded.branch, c.branch) << c.name;
@@ -201,8 +200,7 @@ TEST(Decoder, GivesTheOffsetsThatRelocationNeeds)
 
 TEST(Decoder, RefusesCutAndInvalidInstructions)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
         Status status;
@@ -216,8 +214,7 @@ TEST(Decoder, RefusesCutAndInvalidInstructions)
         {"far call is invalid in 64-bit mode", {0x9A, 1, 2, 3, 4, 5, 6}, Status::UnknownInstruction},
     };
     const std::uint8_t nothing = 0x90;
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         Instruction decoded;
         const std::uint8_t* code = c.bytes.empty() ? &nothing : c.bytes.data();
         EXPECT_EQ(decodeInstruction(code, c.bytes.size(), decoded), c.status) << c.name;

@@ -8,14 +8,13 @@
 #include <initializer_list>
 
 // A page of executable memory to assemble small functions in, byte by byte.
-class CodeBuffer
-{
+class CodeBuffer {
 public:
     static constexpr std::size_t size = 4096;
 
     CodeBuffer()
-        : base_(static_cast<std::uint8_t*>(
-            VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE)))
+        : base_(
+              static_cast<std::uint8_t*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE)))
     {
         std::memset(base_, 0xCC, size);
     }
@@ -62,11 +61,10 @@ public:
     // Multi-byte no-ops up to offset.
     CodeBuffer& padTo(std::size_t offset)
     {
-        while (position_ < offset)
-        {
+        while (position_ < offset) {
             const std::size_t gap = offset - position_;
             if (gap >= 8)
-                put({0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00});  // lea rsp, [rsp]
+                put({0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00}); // lea rsp, [rsp]
             else if (gap >= 5)
                 put({0x0F, 0x1F, 0x44, 0x00, 0x00});
             else if (gap >= 4)

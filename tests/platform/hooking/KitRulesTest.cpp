@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Three functions in one buffer: two that either kit can hook, one too short for both.
-struct Targets
-{
+struct Targets {
     CodeBuffer code;
     void* first;
     void* second;
@@ -37,10 +35,19 @@ struct Targets
     std::vector<std::uint8_t> bytes() const { return {code.at(0), code.at(0) + 0x90}; }
 };
 
-int replacementOne() { return 101; }
-int replacementTwo() { return 102; }
+int replacementOne()
+{
+    return 101;
+}
+int replacementTwo()
+{
+    return 102;
+}
 
-int call(void* function) { return reinterpret_cast<int (*)()>(function)(); }
+int call(void* function)
+{
+    return reinterpret_cast<int (*)()>(function)();
+}
 
 std::vector<std::string> mhookLines;
 
@@ -87,8 +94,7 @@ TEST(MhookKit, HooksWhatItCanOfABatchAndSaysWhyNotTheRest)
 
     ASSERT_FALSE(mhookLines.empty());
     bool saidTooShort = false;
-    for (const auto& line : mhookLines)
-    {
+    for (const auto& line : mhookLines) {
         EXPECT_EQ(line.rfind("mhooks: ", 0), 0u) << line;
         saidTooShort |= line.find("too short") != std::string::npos;
     }
@@ -109,7 +115,7 @@ TEST(MhookKit, LeavesAJumpThatSomeoneElseOverwroteAlone)
     auto* code = static_cast<std::uint8_t*>(targets.first);
     VirtualProtect(code, 16, PAGE_EXECUTE_READWRITE, &old);
     std::vector<std::uint8_t> theirs(code, code + 14);
-    theirs[13] ^= 0xFF;  // another hook's address
+    theirs[13] ^= 0xFF; // another hook's address
     std::memcpy(code, theirs.data(), theirs.size());
 
     void* trampoline = first;
@@ -119,7 +125,7 @@ TEST(MhookKit, LeavesAJumpThatSomeoneElseOverwroteAlone)
     EXPECT_EQ(first, trampoline);
     EXPECT_EQ(std::vector<std::uint8_t>(code, code + 14), theirs);
 
-    theirs[13] ^= 0xFF;  // the other hook goes away again
+    theirs[13] ^= 0xFF; // the other hook goes away again
     std::memcpy(code, theirs.data(), theirs.size());
     EXPECT_EQ(Mhook_UnhookEx(&unhook, 1), 1);
     EXPECT_EQ(first, targets.first);
@@ -180,8 +186,7 @@ TEST(DetoursKit, RefusesChangesOutsideATransaction)
 
 } // namespace
 
-namespace
-{
+namespace {
 
 DWORD protectionOf(const void* address)
 {
@@ -190,9 +195,7 @@ DWORD protectionOf(const void* address)
     return info.Protect;
 }
 
-class BothKitRules : public testing::TestWithParam<KitUnderTest>
-{
-};
+class BothKitRules : public testing::TestWithParam<KitUnderTest> {};
 
 // Two targets on one page, changed in one batch: the page must end as it began, not writable.
 TEST_P(BothKitRules, RestoresThePageProtectionOfTargetsThatShareAPage)
@@ -204,14 +207,11 @@ TEST_P(BothKitRules, RestoresThePageProtectionOfTargetsThatShareAPage)
     void* first = targets.first;
     void* second = targets.second;
     const bool mhook = kit.patchSize == mhookKit.patchSize;
-    if (mhook)
-    {
+    if (mhook) {
         MhookHookEntry hooks[] = {{&first, reinterpret_cast<void*>(&replacementOne), 0},
-            {&second, reinterpret_cast<void*>(&replacementTwo), 0}};
+                                  {&second, reinterpret_cast<void*>(&replacementTwo), 0}};
         ASSERT_EQ(Mhook_SetHookEx(hooks, 2), 2);
-    }
-    else
-    {
+    } else {
         ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
         DetourAttach(&first, reinterpret_cast<void*>(&replacementOne));
         DetourAttach(&second, reinterpret_cast<void*>(&replacementTwo));
@@ -220,13 +220,10 @@ TEST_P(BothKitRules, RestoresThePageProtectionOfTargetsThatShareAPage)
     EXPECT_EQ(protectionOf(targets.first), static_cast<DWORD>(PAGE_EXECUTE_READ)) << "after attaching";
     EXPECT_EQ(call(targets.second), 102);
 
-    if (mhook)
-    {
+    if (mhook) {
         MhookUnhookEntry unhooks[] = {{&first, 0}, {&second, 0}};
         ASSERT_EQ(Mhook_UnhookEx(unhooks, 2), 2);
-    }
-    else
-    {
+    } else {
         ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
         DetourDetach(&first, reinterpret_cast<void*>(&replacementOne));
         DetourDetach(&second, reinterpret_cast<void*>(&replacementTwo));
@@ -242,15 +239,15 @@ TEST_P(BothKitRules, GivesEachOfTwoPagesItsOwnProtectionBack)
 {
     const KitUnderTest& kit = GetParam();
     constexpr std::size_t page = 4096;
-    auto* pages = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT,
-        PAGE_EXECUTE_READWRITE));
+    auto* pages =
+        static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
     ASSERT_NE(pages, nullptr);
     std::uint8_t* function = pages + page - 4;
     const std::uint8_t body[] = {
-        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00,  // lea rsp, [rsp]
-        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00,  // lea rsp, [rsp]
-        0xB8, 0x07, 0x00, 0x00, 0x00,                    // mov eax, 7
-        0xC3,                                            // ret
+        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00, // lea rsp, [rsp]
+        0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00, // lea rsp, [rsp]
+        0xB8, 0x07, 0x00, 0x00, 0x00,                   // mov eax, 7
+        0xC3,                                           // ret
     };
     std::memcpy(function, body, sizeof body);
     DWORD old = 0;
@@ -280,8 +277,7 @@ bool failSnapshots = false;
 
 HANDLE WINAPI failingSnapshot(DWORD flags, DWORD process)
 {
-    if (failSnapshots)
-    {
+    if (failSnapshots) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return INVALID_HANDLE_VALUE;
     }
@@ -303,7 +299,7 @@ TEST(MhookKit, RestoresThePageProtectionWhenTheThreadsCannotBeListed)
     void* first = targets.first;
     void* second = targets.second;
     MhookHookEntry hooks[] = {{&first, reinterpret_cast<void*>(&replacementOne), 0},
-        {&second, reinterpret_cast<void*>(&replacementTwo), 0}};
+                              {&second, reinterpret_cast<void*>(&replacementTwo), 0}};
     failSnapshots = true;
     EXPECT_EQ(Mhook_SetHookEx(hooks, 2), 0);
     failSnapshots = false;

@@ -9,8 +9,7 @@
 #include <string>
 
 // Either kit behind one face, so that every case runs against both.
-struct KitUnderTest
-{
+struct KitUnderTest {
     const char* name;
     std::size_t patchSize;
     bool (*attach)(void** function, void* replacement);
@@ -38,8 +37,14 @@ inline bool detoursChange(bool attach, void** function, void* replacement)
     return DetourTransactionCommit() == NO_ERROR;
 }
 
-inline bool detoursAttach(void** function, void* replacement) { return detoursChange(true, function, replacement); }
-inline bool detoursDetach(void** function, void* replacement) { return detoursChange(false, function, replacement); }
+inline bool detoursAttach(void** function, void* replacement)
+{
+    return detoursChange(true, function, replacement);
+}
+inline bool detoursDetach(void** function, void* replacement)
+{
+    return detoursChange(false, function, replacement);
+}
 
 inline const KitUnderTest mhookKit{"mhook", 14, mhookAttach, mhookDetach};
 inline const KitUnderTest detoursKit{"detours", 5, detoursAttach, detoursDetach};

@@ -14,16 +14,14 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // A replacement that counts its calls and forwards them through the hook's variable.
 template <int Id, typename Signature>
 struct Forward;
 
 template <int Id, typename R, typename... Args>
-struct Forward<Id, R(WINAPI*)(Args...)>
-{
+struct Forward<Id, R(WINAPI*)(Args...)> {
     static inline void* real = nullptr;
     static inline std::atomic<int> calls{0};
 
@@ -41,8 +39,7 @@ using Present9Function = HRESULT(WINAPI*)(IDirect3DDevice9*, const RECT*, const 
 using Reset9Function = HRESULT(WINAPI*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*);
 
 template <typename T>
-struct Released
-{
+struct Released {
     T* pointer = nullptr;
     ~Released()
     {
@@ -52,17 +49,15 @@ struct Released
     T* operator->() const { return pointer; }
 };
 
-struct HiddenWindow
-{
+struct HiddenWindow {
     HWND handle = CreateWindowExW(0, L"STATIC", L"hook test", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr, nullptr,
-        nullptr, nullptr);
+                                  nullptr, nullptr);
     ~HiddenWindow() { DestroyWindow(handle); }
 };
 
 // Throw-away devices whose method tables hold the presentation entries, as the graphics hooks
 // find them.
-struct Devices
-{
+struct Devices {
     HiddenWindow window;
     Released<IDXGISwapChain> swapChain;
     Released<ID3D11Device> device11;
@@ -80,40 +75,43 @@ struct Devices
         desc.SampleDesc.Count = 1;
         desc.Windowed = TRUE;
         D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
-            &desc, &swapChain.pointer, &device11.pointer, nullptr, nullptr);
+                                      &desc, &swapChain.pointer, &device11.pointer, nullptr, nullptr);
         d3d9.pointer = Direct3DCreate9(D3D_SDK_VERSION);
         parameters9.Windowed = TRUE;
         parameters9.SwapEffect = D3DSWAPEFFECT_DISCARD;
         parameters9.hDeviceWindow = window.handle;
         if (d3d9.pointer != nullptr)
-            d3d9->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window.handle,
-                D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters9, &device9.pointer);
+            d3d9->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window.handle, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                               &parameters9, &device9.pointer);
     }
 
     static void* entry(void* object, int index) { return (*static_cast<void***>(object))[index]; }
 };
 
-struct RealTarget
-{
+struct RealTarget {
     std::string name;
     void* address;
     void* replacement;
     void** variable;
     std::atomic<int>* calls;
-    std::function<bool()> callApi;             // the way a game calls it
-    std::function<bool(void*)> callFunction;   // straight through a given address (the trampoline)
-    bool mhookRefuses;                         // jmp [rip+x] and padding: shorter than 14 bytes
+    std::function<bool()> callApi;           // the way a game calls it
+    std::function<bool(void*)> callFunction; // straight through a given address (the trampoline)
+    bool mhookRefuses;                       // jmp [rip+x] and padding: shorter than 14 bytes
 };
 
 template <int Id, typename Signature>
 RealTarget target(std::string name, void* address, std::function<bool()> callApi,
-    std::function<bool(Signature)> callFunction, bool mhookRefuses = false)
+                  std::function<bool(Signature)> callFunction, bool mhookRefuses = false)
 {
     using F = Forward<Id, Signature>;
-    return {std::move(name), address, reinterpret_cast<void*>(&F::replacement), &F::real, &F::calls,
-        std::move(callApi),
-        [callFunction](void* function) { return callFunction(reinterpret_cast<Signature>(function)); },
-        mhookRefuses};
+    return {std::move(name),
+            address,
+            reinterpret_cast<void*>(&F::replacement),
+            &F::real,
+            &F::calls,
+            std::move(callApi),
+            [callFunction](void* function) { return callFunction(reinterpret_cast<Signature>(function)); },
+            mhookRefuses};
 }
 
 void* exported(const wchar_t* module, const char* name)
@@ -130,63 +128,105 @@ std::vector<RealTarget> realTargets(Devices& devices)
 {
     LoadLibraryW(L"user32.dll");
     std::vector<RealTarget> targets;
-    targets.push_back(target<1, BOOL(WINAPI*)(POINT*)>("GetCursorPos", exported(L"user32", "GetCursorPos"),
-        [] { POINT p; return GetCursorPos(&p) != FALSE; }, [](auto f) { POINT p; return f(&p) != FALSE; }));
-    targets.push_back(target<2, BOOL(WINAPI*)(int, int)>("SetCursorPos", exported(L"user32", "SetCursorPos"),
-        [] { return SetCursorPos(10, 10) != FALSE; }, [](auto f) { return f(12, 12) != FALSE; }));
-    targets.push_back(target<3, int(WINAPI*)(BOOL)>("ShowCursor", exported(L"user32", "ShowCursor"),
-        [] { ShowCursor(TRUE); ShowCursor(FALSE); return true; }, [](auto f) { f(TRUE); f(FALSE); return true; }));
-    targets.push_back(target<4, HCURSOR(WINAPI*)(HCURSOR)>("SetCursor", exported(L"user32", "SetCursor"),
-        [] { SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512))); return true; },
-        [](auto f) { f(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512))); return true; }));
-    targets.push_back(target<5, HCURSOR(WINAPI*)()>("GetCursor", exported(L"user32", "GetCursor"),
-        [] { GetCursor(); return true; }, [](auto f) { f(); return true; }, true));
-    targets.push_back(target<6, HMODULE(WINAPI*)(LPCSTR)>("LoadLibraryA", exported(L"kernel32", "LoadLibraryA"),
-        [] { return loadAndFree(LoadLibraryA("version.dll")); }, [](auto f) { return loadAndFree(f("version.dll")); }));
-    targets.push_back(target<7, HMODULE(WINAPI*)(LPCWSTR)>("LoadLibraryW", exported(L"kernel32", "LoadLibraryW"),
-        [] { return loadAndFree(LoadLibraryW(L"version.dll")); },
+    targets.push_back(target<1, BOOL(WINAPI*)(POINT*)>(
+        "GetCursorPos", exported(L"user32", "GetCursorPos"),
+        [] {
+            POINT p;
+            return GetCursorPos(&p) != FALSE;
+        },
+        [](auto f) {
+            POINT p;
+            return f(&p) != FALSE;
+        }));
+    targets.push_back(target<2, BOOL(WINAPI*)(int, int)>(
+        "SetCursorPos", exported(L"user32", "SetCursorPos"), [] { return SetCursorPos(10, 10) != FALSE; },
+        [](auto f) { return f(12, 12) != FALSE; }));
+    targets.push_back(target<3, int(WINAPI*)(BOOL)>(
+        "ShowCursor", exported(L"user32", "ShowCursor"),
+        [] {
+            ShowCursor(TRUE);
+            ShowCursor(FALSE);
+            return true;
+        },
+        [](auto f) {
+            f(TRUE);
+            f(FALSE);
+            return true;
+        }));
+    targets.push_back(target<4, HCURSOR(WINAPI*)(HCURSOR)>(
+        "SetCursor", exported(L"user32", "SetCursor"),
+        [] {
+            SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
+            return true;
+        },
+        [](auto f) {
+            f(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
+            return true;
+        }));
+    targets.push_back(target<5, HCURSOR(WINAPI*)()>(
+        "GetCursor", exported(L"user32", "GetCursor"),
+        [] {
+            GetCursor();
+            return true;
+        },
+        [](auto f) {
+            f();
+            return true;
+        },
+        true));
+    targets.push_back(target<6, HMODULE(WINAPI*)(LPCSTR)>(
+        "LoadLibraryA", exported(L"kernel32", "LoadLibraryA"), [] { return loadAndFree(LoadLibraryA("version.dll")); },
+        [](auto f) { return loadAndFree(f("version.dll")); }));
+    targets.push_back(target<7, HMODULE(WINAPI*)(LPCWSTR)>(
+        "LoadLibraryW", exported(L"kernel32", "LoadLibraryW"), [] { return loadAndFree(LoadLibraryW(L"version.dll")); },
         [](auto f) { return loadAndFree(f(L"version.dll")); }));
-    targets.push_back(target<8, HMODULE(WINAPI*)(LPCSTR, HANDLE, DWORD)>("LoadLibraryExA",
-        exported(L"kernel32", "LoadLibraryExA"), [] { return loadAndFree(LoadLibraryExA("version.dll", nullptr, 0)); },
+    targets.push_back(target<8, HMODULE(WINAPI*)(LPCSTR, HANDLE, DWORD)>(
+        "LoadLibraryExA", exported(L"kernel32", "LoadLibraryExA"),
+        [] { return loadAndFree(LoadLibraryExA("version.dll", nullptr, 0)); },
         [](auto f) { return loadAndFree(f("version.dll", nullptr, 0)); }));
-    targets.push_back(target<9, HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD)>("LoadLibraryExW",
-        exported(L"kernel32", "LoadLibraryExW"),
+    targets.push_back(target<9, HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD)>(
+        "LoadLibraryExW", exported(L"kernel32", "LoadLibraryExW"),
         [] { return loadAndFree(LoadLibraryExW(L"version.dll", nullptr, 0)); },
         [](auto f) { return loadAndFree(f(L"version.dll", nullptr, 0)); }));
-    targets.push_back(target<10, LdrLoadDllFunction>("LdrLoadDll", exported(L"ntdll", "LdrLoadDll"),
-        [] { return loadAndFree(LoadLibraryW(L"version.dll")); },
+    targets.push_back(target<10, LdrLoadDllFunction>(
+        "LdrLoadDll", exported(L"ntdll", "LdrLoadDll"), [] { return loadAndFree(LoadLibraryW(L"version.dll")); },
         [](auto f) {
             wchar_t name[] = L"version.dll";
             UNICODE_STRING text{sizeof name - sizeof(wchar_t), sizeof name, name};
             HANDLE module = nullptr;
             return f(nullptr, nullptr, &text, &module) == 0 && loadAndFree(static_cast<HMODULE>(module));
         }));
-    if (IDXGISwapChain* swapChain = devices.swapChain.pointer)
-    {
-        targets.push_back(target<11, PresentFunction>("IDXGISwapChain::Present", Devices::entry(swapChain, 8),
+    if (IDXGISwapChain* swapChain = devices.swapChain.pointer) {
+        targets.push_back(target<11, PresentFunction>(
+            "IDXGISwapChain::Present", Devices::entry(swapChain, 8),
             [swapChain] { return SUCCEEDED(swapChain->Present(0, 0)); },
             [swapChain](auto f) { return SUCCEEDED(f(swapChain, 0, 0)); }));
-        targets.push_back(target<12, ResizeBuffersFunction>("IDXGISwapChain::ResizeBuffers",
-            Devices::entry(swapChain, 13),
+        targets.push_back(target<12, ResizeBuffersFunction>(
+            "IDXGISwapChain::ResizeBuffers", Devices::entry(swapChain, 13),
             [swapChain] { return SUCCEEDED(swapChain->ResizeBuffers(0, 0, 0, DXGI_FORMAT_UNKNOWN, 0)); },
             [swapChain](auto f) { return SUCCEEDED(f(swapChain, 0, 0, 0, DXGI_FORMAT_UNKNOWN, 0)); }));
     }
-    if (IDirect3DDevice9* device = devices.device9.pointer)
-    {
+    if (IDirect3DDevice9* device = devices.device9.pointer) {
         D3DPRESENT_PARAMETERS* parameters = &devices.parameters9;
-        targets.push_back(target<13, Present9Function>("IDirect3DDevice9::Present", Devices::entry(device, 17),
+        targets.push_back(target<13, Present9Function>(
+            "IDirect3DDevice9::Present", Devices::entry(device, 17),
             [device] { return SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr)); },
             [device](auto f) { return SUCCEEDED(f(device, nullptr, nullptr, nullptr, nullptr)); }));
-        targets.push_back(target<14, Reset9Function>("IDirect3DDevice9::Reset", Devices::entry(device, 16),
-            [device, parameters] { D3DPRESENT_PARAMETERS p = *parameters; return SUCCEEDED(device->Reset(&p)); },
-            [device, parameters](auto f) { D3DPRESENT_PARAMETERS p = *parameters; return SUCCEEDED(f(device, &p)); }));
+        targets.push_back(target<14, Reset9Function>(
+            "IDirect3DDevice9::Reset", Devices::entry(device, 16),
+            [device, parameters] {
+                D3DPRESENT_PARAMETERS p = *parameters;
+                return SUCCEEDED(device->Reset(&p));
+            },
+            [device, parameters](auto f) {
+                D3DPRESENT_PARAMETERS p = *parameters;
+                return SUCCEEDED(f(device, &p));
+            }));
     }
     return targets;
 }
 
-class RealTargets : public testing::TestWithParam<KitUnderTest>
-{
-};
+class RealTargets : public testing::TestWithParam<KitUnderTest> {};
 
 TEST_P(RealTargets, HookCallThroughTrampolineAndRestoreExactly)
 {
@@ -194,8 +234,7 @@ TEST_P(RealTargets, HookCallThroughTrampolineAndRestoreExactly)
     Devices devices;
     ASSERT_NE(devices.swapChain.pointer, nullptr) << "no DXGI swap chain";
     ASSERT_NE(devices.device9.pointer, nullptr) << "no Direct3D 9 device";
-    for (auto& t : realTargets(devices))
-    {
+    for (auto& t : realTargets(devices)) {
         SCOPED_TRACE(t.name);
         ASSERT_NE(t.address, nullptr);
         auto* code = static_cast<std::uint8_t*>(t.address);
@@ -204,8 +243,7 @@ TEST_P(RealTargets, HookCallThroughTrampolineAndRestoreExactly)
         t.calls->store(0);
 
         const bool attached = kit.attach(t.variable, t.replacement);
-        if (kit.patchSize == mhookKit.patchSize && t.mhookRefuses)
-        {
+        if (kit.patchSize == mhookKit.patchSize && t.mhookRefuses) {
             EXPECT_FALSE(attached) << "the prologue is shorter than the 14-byte jump";
             EXPECT_EQ(std::vector<std::uint8_t>(code, code + 32), original);
             continue;

@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 std::atomic<std::int64_t> originalCalls{0};
 std::atomic<std::int64_t> replacementCalls{0};
@@ -33,9 +32,7 @@ void writeCountingFunction(CodeBuffer& code)
     code.ret();
 }
 
-class ThreadHammer : public testing::TestWithParam<KitUnderTest>
-{
-};
+class ThreadHammer : public testing::TestWithParam<KitUnderTest> {};
 
 TEST_P(ThreadHammer, CallersNeitherCrashNorLoseCallsWhileHooksComeAndGo)
 {
@@ -53,13 +50,11 @@ TEST_P(ThreadHammer, CallersNeitherCrashNorLoseCallsWhileHooksComeAndGo)
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> callsMade{0};
     std::vector<std::thread> threads;
-    for (int i = 0; i < callers; ++i)
-    {
+    for (int i = 0; i < callers; ++i) {
         threads.emplace_back([&] {
             auto function = reinterpret_cast<void (*)()>(target);
             std::int64_t made = 0;
-            while (!stop)
-            {
+            while (!stop) {
                 function();
                 ++made;
             }
@@ -68,10 +63,9 @@ TEST_P(ThreadHammer, CallersNeitherCrashNorLoseCallsWhileHooksComeAndGo)
     }
     int done = 0;
     bool failed = false;
-    for (; done < cycles && !failed; ++done)
-    {
-        failed = !kit.attach(&hammeredFunction, reinterpret_cast<void*>(&replacement))
-            || !kit.detach(&hammeredFunction, reinterpret_cast<void*>(&replacement));
+    for (; done < cycles && !failed; ++done) {
+        failed = !kit.attach(&hammeredFunction, reinterpret_cast<void*>(&replacement)) ||
+                 !kit.detach(&hammeredFunction, reinterpret_cast<void*>(&replacement));
     }
     stop = true;
     for (auto& thread : threads)

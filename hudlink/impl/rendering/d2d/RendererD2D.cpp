@@ -27,7 +27,7 @@ RendererD2D::RendererD2D(IDXGISwapChain* swapChain)
     D2D1_FACTORY_OPTIONS options = {};
     options.debugLevel = D2D1_DEBUG_LEVEL_NONE;
     throwIfFailed(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), &options,
-                                    reinterpret_cast<void**>(factory.GetAddressOf())),
+                                    reinterpret_cast<void**>(factory_.GetAddressOf())),
                   "Failed to create D2D1CreateFactory");
     createRenderTarget();
 }
@@ -35,9 +35,9 @@ RendererD2D::RendererD2D(IDXGISwapChain* swapChain)
 RendererD2D::~RendererD2D()
 {
     LOG_INFO(L"Destroy RendererD2D: %1", static_cast<const void*>(this));
-    brush.Reset();
+    brush_.Reset();
     renderTarget_.Reset();
-    factory.Reset();
+    factory_.Reset();
     swapChain_.Reset();
 }
 
@@ -57,7 +57,7 @@ void RendererD2D::createRenderTarget()
     properties.usage = D2D1_RENDER_TARGET_USAGE_NONE;
     properties.minLevel = D2D1_FEATURE_LEVEL_DEFAULT;
     ComPtr<ID2D1RenderTarget> target;
-    throwIfFailed(factory->CreateDxgiSurfaceRenderTarget(surface.Get(), &properties, &target),
+    throwIfFailed(factory_->CreateDxgiSurfaceRenderTarget(surface.Get(), &properties, &target),
                   "Failed to create DxgiSurfaceRenderTarget");
     LOG_DEBUG(L"Create ID2D1RenderTarget: %1", static_cast<const void*>(target.Get()));
 
@@ -66,7 +66,7 @@ void RendererD2D::createRenderTarget()
     throwIfFailed(target->CreateSolidColorBrush(&black, nullptr, &newBrush),
                   "Failed to create CreateSolidColorBrush");
     renderTarget_ = std::move(target);
-    brush = std::move(newBrush);
+    brush_ = std::move(newBrush);
 }
 
 void RendererD2D::destroyRenderTarget()
@@ -74,7 +74,7 @@ void RendererD2D::destroyRenderTarget()
     if (!renderTarget_)
         return;
     LOG_DEBUG(L"Destroy ID2D1RenderTarget: %1", static_cast<const void*>(renderTarget_.Get()));
-    brush.Reset();
+    brush_.Reset();
     renderTarget_.Reset();
 }
 
@@ -130,9 +130,9 @@ void RendererD2D::fillRect(const Overlay::RectI& rect, const ColorF& color)
 {
     ID2D1RenderTarget* target = renderTarget();
     const D2D1_COLOR_F colour = {color.red, color.green, color.blue, color.alpha};
-    brush->SetColor(&colour);
+    brush_->SetColor(&colour);
     const D2D1_RECT_F area = toRectF(rect);
-    target->FillRectangle(&area, brush.Get());
+    target->FillRectangle(&area, brush_.Get());
 }
 
 } // namespace Overlay::Rendering

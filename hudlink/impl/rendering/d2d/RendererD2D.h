@@ -37,9 +37,9 @@ private:
     using ComPtr = Microsoft::WRL::ComPtr<T>;
 
     ComPtr<IDXGISwapChain> swapChain_;
-    ComPtr<ID2D1Factory> factory;
+    ComPtr<ID2D1Factory> factory_;
     ComPtr<ID2D1RenderTarget> renderTarget_;
-    ComPtr<ID2D1SolidColorBrush> brush;
+    ComPtr<ID2D1SolidColorBrush> brush_;
 };
 
 } // namespace Overlay::Rendering

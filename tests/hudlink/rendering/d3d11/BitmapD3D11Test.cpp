@@ -56,6 +56,7 @@ TEST(BitmapD3D11Test, RowsNeverReadPastTheSourcePitch)
 {
     RenderingTest::D3D11TestDevice device(16, 16);
     Overlay::Rendering::RendererD3D11 renderer(device.swapChain());
+    // Its only failure is a crash: a read past the source faults on the page after it.
     // Rows of 16 pixels from a source whose rows are only 40 bytes apart, 6 rows in all: each
     // row takes at most its own 40 bytes, and the last one ends at the source's end.
     auto bitmap = renderer.createBitmap({16, 6});

@@ -46,30 +46,30 @@ private:
 } // namespace
 
 BitmapD3D11::BitmapD3D11(const Overlay::SizeU& size, ID3D11DeviceContext* context, ID3D11Device* device)
-    : size(size), context(context)
+    : size_(size), context_(context)
 {
     using namespace D3D11ShaderBytecode;
     LOG_INFO(L"Create BitmapD3D11: %0", static_cast<const void*>(this));
-    vertexShader = D3D11::createVertexShader(device, bitmapVertexShader, sizeof bitmapVertexShader);
-    pixelShader = D3D11::createPixelShader(device, bitmapPixelShader, sizeof bitmapPixelShader);
-    vertexBuffer = D3D11::createVertexBuffer(device, quad, sizeof quad);
-    texture = D3D11::createTexture(device, size.width, size.height);
-    sampler = D3D11::createSamplerState(device);
-    view = D3D11::createShaderResourceView(device, texture.Get());
-    inputLayout = D3D11::createTexturedInputLayout(device, bitmapVertexShader, sizeof bitmapVertexShader);
+    vertexShader_ = D3D11::createVertexShader(device, bitmapVertexShader, sizeof bitmapVertexShader);
+    pixelShader_ = D3D11::createPixelShader(device, bitmapPixelShader, sizeof bitmapPixelShader);
+    vertexBuffer_ = D3D11::createVertexBuffer(device, quad, sizeof quad);
+    texture_ = D3D11::createTexture(device, size.width, size.height);
+    sampler_ = D3D11::createSamplerState(device);
+    view_ = D3D11::createShaderResourceView(device, texture_.Get());
+    inputLayout_ = D3D11::createTexturedInputLayout(device, bitmapVertexShader, sizeof bitmapVertexShader);
 }
 
 BitmapD3D11::~BitmapD3D11()
 {
     LOG_INFO(L"Destroy BitmapD3D11: %0", static_cast<const void*>(this));
-    sampler.Reset();
-    texture.Reset();
-    inputLayout.Reset();
-    view.Reset();
-    vertexBuffer.Reset();
-    pixelShader.Reset();
-    vertexShader.Reset();
-    context.Reset();
+    sampler_.Reset();
+    texture_.Reset();
+    inputLayout_.Reset();
+    view_.Reset();
+    vertexBuffer_.Reset();
+    pixelShader_.Reset();
+    vertexShader_.Reset();
+    context_.Reset();
 }
 
 void BitmapD3D11::copyFromMemory(const void* source, std::uint32_t pitch, const Overlay::RectI* destination)
@@ -77,20 +77,20 @@ void BitmapD3D11::copyFromMemory(const void* source, std::uint32_t pitch, const 
     if (destination)
         throw std::logic_error("Unimplemented dstRect feature");
 
-    MappedTexture map(context.Get(), texture.Get());
+    MappedTexture map(context_.Get(), texture_.Get());
     if (!map.mapped.pData)
         throw std::runtime_error("mappedResource.pData is null");
 
     auto* target = static_cast<unsigned char*>(map.mapped.pData);
     const auto* from = static_cast<const unsigned char*>(source);
     if (pitch == map.mapped.RowPitch) {
-        std::memcpy(target, from, static_cast<std::size_t>(size.height) * pitch);
+        std::memcpy(target, from, static_cast<std::size_t>(size_.height) * pitch);
         return;
     }
     // A row never takes more than the texture's row or the source's row holds.
     const std::size_t rowBytes = std::min<std::size_t>(
-        {static_cast<std::size_t>(size.width) * 4, pitch, map.mapped.RowPitch});
-    for (std::uint32_t row = 0; row < size.height; ++row) {
+        {static_cast<std::size_t>(size_.width) * 4, pitch, map.mapped.RowPitch});
+    for (std::uint32_t row = 0; row < size_.height; ++row) {
         std::memcpy(target, from, rowBytes);
         target += map.mapped.RowPitch;
         from += pitch;
@@ -101,20 +101,20 @@ void BitmapD3D11::drawTexturedQuad(const Overlay::RectI& destination)
 {
     const UINT stride = sizeof(D3D11::TexturedVertex);
     const UINT offset = 0;
-    ID3D11Buffer* buffers[] = {vertexBuffer.Get()};
-    ID3D11ShaderResourceView* views[] = {view.Get()};
-    ID3D11SamplerState* samplers[] = {sampler.Get()};
+    ID3D11Buffer* buffers[] = {vertexBuffer_.Get()};
+    ID3D11ShaderResourceView* views[] = {view_.Get()};
+    ID3D11SamplerState* samplers[] = {sampler_.Get()};
 
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-    context->IASetInputLayout(inputLayout.Get());
-    context->IASetVertexBuffers(0, 1, buffers, &stride, &offset);
-    context->VSSetShader(vertexShader.Get(), nullptr, 0);
-    context->PSSetShader(pixelShader.Get(), nullptr, 0);
-    context->PSSetShaderResources(0, 1, views);
-    context->PSSetSamplers(0, 1, samplers);
-    context->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFF);
-    RendererD3D11::setViewport(destination, context.Get());
-    context->Draw(4, 0);
+    context_->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    context_->IASetInputLayout(inputLayout_.Get());
+    context_->IASetVertexBuffers(0, 1, buffers, &stride, &offset);
+    context_->VSSetShader(vertexShader_.Get(), nullptr, 0);
+    context_->PSSetShader(pixelShader_.Get(), nullptr, 0);
+    context_->PSSetShaderResources(0, 1, views);
+    context_->PSSetSamplers(0, 1, samplers);
+    context_->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFF);
+    RendererD3D11::setViewport(destination, context_.Get());
+    context_->Draw(4, 0);
 }
 
 } // namespace Overlay::Rendering

@@ -19,7 +19,7 @@ public:
     // Whole-bitmap copies only: a destination rectangle throws std::logic_error.
     void copyFromMemory(const void* source, std::uint32_t pitch,
                         const Overlay::RectI* destination) override;
-    Overlay::SizeU getSize() const override { return size; }
+    Overlay::SizeU getSize() const override { return size_; }
 
     void drawTexturedQuad(const Overlay::RectI& destination);
 
@@ -27,15 +27,15 @@ private:
     template <typename T>
     using ComPtr = Microsoft::WRL::ComPtr<T>;
 
-    Overlay::SizeU size;
-    ComPtr<ID3D11DeviceContext> context;
-    ComPtr<ID3D11VertexShader> vertexShader;
-    ComPtr<ID3D11PixelShader> pixelShader;
-    ComPtr<ID3D11Buffer> vertexBuffer;
-    ComPtr<ID3D11ShaderResourceView> view;
-    ComPtr<ID3D11InputLayout> inputLayout;
-    ComPtr<ID3D11Texture2D> texture;
-    ComPtr<ID3D11SamplerState> sampler;
+    Overlay::SizeU size_;
+    ComPtr<ID3D11DeviceContext> context_;
+    ComPtr<ID3D11VertexShader> vertexShader_;
+    ComPtr<ID3D11PixelShader> pixelShader_;
+    ComPtr<ID3D11Buffer> vertexBuffer_;
+    ComPtr<ID3D11ShaderResourceView> view_;
+    ComPtr<ID3D11InputLayout> inputLayout_;
+    ComPtr<ID3D11Texture2D> texture_;
+    ComPtr<ID3D11SamplerState> sampler_;
 };
 
 } // namespace Overlay::Rendering

@@ -123,95 +123,95 @@ D3D11StateBlock::~D3D11StateBlock()
 void D3D11StateBlock::capture(ID3D11DeviceContext* newContext)
 {
     clear();
-    context = newContext;
-    context->AddRef();
+    context_ = newContext;
+    context_->AddRef();
 
-    context->IAGetPrimitiveTopology(&topology);
-    context->IAGetInputLayout(&inputLayout);
-    context->IAGetVertexBuffers(0, vertexBufferSlots, vertexBuffers, vertexStrides, vertexOffsets);
-    context->IAGetIndexBuffer(&indexBuffer, &indexFormat, &indexOffset);
-    context->OMGetBlendState(&blendState, blendFactor, &sampleMask);
-    context->OMGetDepthStencilState(&depthStencilState, &stencilRef);
-    context->OMGetRenderTargets(renderTargetSlots, renderTargets, &depthStencilView);
-    context->RSGetState(&rasterizerState);
-    viewportCount = 0;
-    context->RSGetViewports(&viewportCount, nullptr);
-    viewportCount = std::min(viewportCount, viewportRoom);
-    if (viewportCount != 0)
-        context->RSGetViewports(&viewportCount, viewports);
-    scissorRectCount = 0;
-    context->RSGetScissorRects(&scissorRectCount, nullptr);
-    scissorRectCount = std::min(scissorRectCount, viewportRoom);
-    if (scissorRectCount != 0)
-        context->RSGetScissorRects(&scissorRectCount, scissorRects);
-    captureStage(context, vertexStage);
-    captureStage(context, pixelStage);
-    captureStage(context, geometryStage);
-    captureStage(context, hullStage);
-    captureStage(context, domainStage);
-    context->GetPredication(&predicate, &predicateValue);
+    context_->IAGetPrimitiveTopology(&topology_);
+    context_->IAGetInputLayout(&inputLayout_);
+    context_->IAGetVertexBuffers(0, vertexBufferSlots, vertexBuffers_, vertexStrides_, vertexOffsets_);
+    context_->IAGetIndexBuffer(&indexBuffer_, &indexFormat_, &indexOffset_);
+    context_->OMGetBlendState(&blendState_, blendFactor_, &sampleMask_);
+    context_->OMGetDepthStencilState(&depthStencilState_, &stencilRef_);
+    context_->OMGetRenderTargets(renderTargetSlots, renderTargets_, &depthStencilView_);
+    context_->RSGetState(&rasterizerState_);
+    viewportCount_ = 0;
+    context_->RSGetViewports(&viewportCount_, nullptr);
+    viewportCount_ = std::min(viewportCount_, viewportRoom);
+    if (viewportCount_ != 0)
+        context_->RSGetViewports(&viewportCount_, viewports_);
+    scissorRectCount_ = 0;
+    context_->RSGetScissorRects(&scissorRectCount_, nullptr);
+    scissorRectCount_ = std::min(scissorRectCount_, viewportRoom);
+    if (scissorRectCount_ != 0)
+        context_->RSGetScissorRects(&scissorRectCount_, scissorRects_);
+    captureStage(context_, vertexStage_);
+    captureStage(context_, pixelStage_);
+    captureStage(context_, geometryStage_);
+    captureStage(context_, hullStage_);
+    captureStage(context_, domainStage_);
+    context_->GetPredication(&predicate_, &predicateValue_);
 
-    captured = true;
+    captured_ = true;
 }
 
 void D3D11StateBlock::restore()
 {
-    if (!captured || !context)
+    if (!captured_ || !context_)
         return;
 
-    context->IASetPrimitiveTopology(topology);
-    context->IASetInputLayout(inputLayout);
-    context->IASetVertexBuffers(0, vertexBufferSlots, vertexBuffers, vertexStrides, vertexOffsets);
-    context->IASetIndexBuffer(indexBuffer, indexFormat, indexOffset);
-    context->OMSetBlendState(blendState, blendFactor, sampleMask);
-    context->OMSetDepthStencilState(depthStencilState, stencilRef);
-    context->OMSetRenderTargets(renderTargetSlots, renderTargets, depthStencilView);
-    context->RSSetState(rasterizerState);
-    context->RSSetViewports(viewportCount, viewports);
-    context->RSSetScissorRects(scissorRectCount, scissorRects);
-    restoreStage(context, vertexStage);
-    restoreStage(context, pixelStage);
-    restoreStage(context, geometryStage);
-    restoreStage(context, hullStage);
-    restoreStage(context, domainStage);
-    context->SetPredication(predicate, predicateValue);
+    context_->IASetPrimitiveTopology(topology_);
+    context_->IASetInputLayout(inputLayout_);
+    context_->IASetVertexBuffers(0, vertexBufferSlots, vertexBuffers_, vertexStrides_, vertexOffsets_);
+    context_->IASetIndexBuffer(indexBuffer_, indexFormat_, indexOffset_);
+    context_->OMSetBlendState(blendState_, blendFactor_, sampleMask_);
+    context_->OMSetDepthStencilState(depthStencilState_, stencilRef_);
+    context_->OMSetRenderTargets(renderTargetSlots, renderTargets_, depthStencilView_);
+    context_->RSSetState(rasterizerState_);
+    context_->RSSetViewports(viewportCount_, viewports_);
+    context_->RSSetScissorRects(scissorRectCount_, scissorRects_);
+    restoreStage(context_, vertexStage_);
+    restoreStage(context_, pixelStage_);
+    restoreStage(context_, geometryStage_);
+    restoreStage(context_, hullStage_);
+    restoreStage(context_, domainStage_);
+    context_->SetPredication(predicate_, predicateValue_);
 
     clear();
 }
 
 void D3D11StateBlock::clear()
 {
-    if (!captured || !context)
+    if (!captured_ || !context_)
         return;
 
-    releaseAll(renderTargets);
-    release(depthStencilView);
-    topology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
-    release(inputLayout);
-    releaseAll(vertexBuffers);
-    std::fill(std::begin(vertexStrides), std::end(vertexStrides), 0u);
-    std::fill(std::begin(vertexOffsets), std::end(vertexOffsets), 0u);
-    release(indexBuffer);
-    indexFormat = DXGI_FORMAT_UNKNOWN;
-    indexOffset = 0;
-    release(depthStencilState);
-    stencilRef = 0;
-    release(rasterizerState);
-    viewportCount = 0;
-    scissorRectCount = 0;
-    release(blendState);
-    std::fill(std::begin(blendFactor), std::end(blendFactor), 1.0f);
-    sampleMask = 0xFFFFFFFF;
-    vertexStage.release();
-    pixelStage.release();
-    geometryStage.release();
-    hullStage.release();
-    domainStage.release();
-    release(predicate);
-    predicateValue = FALSE;
-    release(context);
+    releaseAll(renderTargets_);
+    release(depthStencilView_);
+    topology_ = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    release(inputLayout_);
+    releaseAll(vertexBuffers_);
+    std::fill(std::begin(vertexStrides_), std::end(vertexStrides_), 0u);
+    std::fill(std::begin(vertexOffsets_), std::end(vertexOffsets_), 0u);
+    release(indexBuffer_);
+    indexFormat_ = DXGI_FORMAT_UNKNOWN;
+    indexOffset_ = 0;
+    release(depthStencilState_);
+    stencilRef_ = 0;
+    release(rasterizerState_);
+    viewportCount_ = 0;
+    scissorRectCount_ = 0;
+    release(blendState_);
+    std::fill(std::begin(blendFactor_), std::end(blendFactor_), 1.0f);
+    sampleMask_ = 0xFFFFFFFF;
+    vertexStage_.release();
+    pixelStage_.release();
+    geometryStage_.release();
+    hullStage_.release();
+    domainStage_.release();
+    release(predicate_);
+    predicateValue_ = FALSE;
+    release(context_);
 
-    captured = false;
+    captured_ = false;
 }
 
 void D3D11StateBlock::unbindAll(ID3D11DeviceContext* context)

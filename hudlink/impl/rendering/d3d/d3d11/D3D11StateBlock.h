@@ -22,7 +22,7 @@ public:
     // Sets everything captured back on the context, then empties the block.
     void restore();
     void clear();
-    bool isCaptured() const { return captured; }
+    bool isCaptured() const { return captured_; }
 
     // Unbinds what the overlay's draws would otherwise inherit from the game.
     static void unbindAll(ID3D11DeviceContext* context);
@@ -48,35 +48,35 @@ private:
         void release();
     };
 
-    bool captured = false;
-    ID3D11DeviceContext* context = nullptr;
-    ID3D11RenderTargetView* renderTargets[renderTargetSlots] = {};
-    ID3D11DepthStencilView* depthStencilView = nullptr;
-    D3D11_PRIMITIVE_TOPOLOGY topology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
-    ID3D11InputLayout* inputLayout = nullptr;
-    ID3D11Buffer* vertexBuffers[vertexBufferSlots] = {};
-    UINT vertexStrides[vertexBufferSlots] = {};
-    UINT vertexOffsets[vertexBufferSlots] = {};
-    ID3D11Buffer* indexBuffer = nullptr;
-    DXGI_FORMAT indexFormat = DXGI_FORMAT_UNKNOWN;
-    UINT indexOffset = 0;
-    ID3D11DepthStencilState* depthStencilState = nullptr;
-    UINT stencilRef = 0;
-    ID3D11RasterizerState* rasterizerState = nullptr;
-    D3D11_VIEWPORT viewports[viewportRoom] = {};
-    UINT viewportCount = 0;
-    D3D11_RECT scissorRects[viewportRoom] = {};
-    UINT scissorRectCount = 0;
-    ID3D11BlendState* blendState = nullptr;
-    FLOAT blendFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    UINT sampleMask = 0xFFFFFFFF;
-    Stage<ID3D11VertexShader> vertexStage;
-    Stage<ID3D11PixelShader> pixelStage;
-    Stage<ID3D11GeometryShader> geometryStage;
-    Stage<ID3D11HullShader> hullStage;
-    Stage<ID3D11DomainShader> domainStage;
-    ID3D11Predicate* predicate = nullptr;
-    BOOL predicateValue = FALSE;
+    bool captured_ = false;
+    ID3D11DeviceContext* context_ = nullptr;
+    ID3D11RenderTargetView* renderTargets_[renderTargetSlots] = {};
+    ID3D11DepthStencilView* depthStencilView_ = nullptr;
+    D3D11_PRIMITIVE_TOPOLOGY topology_ = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    ID3D11InputLayout* inputLayout_ = nullptr;
+    ID3D11Buffer* vertexBuffers_[vertexBufferSlots] = {};
+    UINT vertexStrides_[vertexBufferSlots] = {};
+    UINT vertexOffsets_[vertexBufferSlots] = {};
+    ID3D11Buffer* indexBuffer_ = nullptr;
+    DXGI_FORMAT indexFormat_ = DXGI_FORMAT_UNKNOWN;
+    UINT indexOffset_ = 0;
+    ID3D11DepthStencilState* depthStencilState_ = nullptr;
+    UINT stencilRef_ = 0;
+    ID3D11RasterizerState* rasterizerState_ = nullptr;
+    D3D11_VIEWPORT viewports_[viewportRoom] = {};
+    UINT viewportCount_ = 0;
+    D3D11_RECT scissorRects_[viewportRoom] = {};
+    UINT scissorRectCount_ = 0;
+    ID3D11BlendState* blendState_ = nullptr;
+    FLOAT blendFactor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    UINT sampleMask_ = 0xFFFFFFFF;
+    Stage<ID3D11VertexShader> vertexStage_;
+    Stage<ID3D11PixelShader> pixelStage_;
+    Stage<ID3D11GeometryShader> geometryStage_;
+    Stage<ID3D11HullShader> hullStage_;
+    Stage<ID3D11DomainShader> domainStage_;
+    ID3D11Predicate* predicate_ = nullptr;
+    BOOL predicateValue_ = FALSE;
 };
 
 } // namespace Overlay::Rendering

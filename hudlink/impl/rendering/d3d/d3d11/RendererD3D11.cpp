@@ -29,59 +29,59 @@ RendererD3D11::RendererD3D11(IDXGISwapChain* swapChain)
 {
     LOG_INFO(L"Create RendererD3D11: %0", static_cast<const void*>(this));
     throwIfFailed(swapChain_->GetDevice(IID_PPV_ARGS(&device_)), "Failed to get ID3D11Device");
-    device_->GetImmediateContext(&context);
-    if (!context)
+    device_->GetImmediateContext(&context_);
+    if (!context_)
         throw std::runtime_error("ID3D11DeviceContext is null");
 
     namespace Bytecode = D3D11ShaderBytecode;
     ID3D11Device* const dev = device_.Get();
-    fillVertexShader = D3D11::createVertexShader(dev, Bytecode::fillVertexShader,
+    fillVertexShader_ = D3D11::createVertexShader(dev, Bytecode::fillVertexShader,
                                                  sizeof Bytecode::fillVertexShader);
-    fillPixelShader = D3D11::createPixelShader(dev, Bytecode::fillPixelShader,
+    fillPixelShader_ = D3D11::createPixelShader(dev, Bytecode::fillPixelShader,
                                                sizeof Bytecode::fillPixelShader);
-    fillVertexBuffer = D3D11::createVertexBuffer(dev, quad, sizeof quad);
-    fillInputLayout = D3D11::createPositionInputLayout(dev, Bytecode::fillVertexShader,
+    fillVertexBuffer_ = D3D11::createVertexBuffer(dev, quad, sizeof quad);
+    fillInputLayout_ = D3D11::createPositionInputLayout(dev, Bytecode::fillVertexShader,
                                                        sizeof Bytecode::fillVertexShader);
-    blendState = D3D11::createBlendState(dev);
-    colorBuffer = D3D11::createConstantBuffer(dev);
+    blendState_ = D3D11::createBlendState(dev);
+    colorBuffer_ = D3D11::createConstantBuffer(dev);
 }
 
 RendererD3D11::~RendererD3D11()
 {
     LOG_INFO(L"Destroy RendererD3D11: %0", static_cast<const void*>(this));
-    blendState.Reset();
-    fillInputLayout.Reset();
-    colorBuffer.Reset();
-    fillVertexBuffer.Reset();
-    fillPixelShader.Reset();
-    fillVertexShader.Reset();
-    renderTargetView.Reset();
-    context.Reset();
+    blendState_.Reset();
+    fillInputLayout_.Reset();
+    colorBuffer_.Reset();
+    fillVertexBuffer_.Reset();
+    fillPixelShader_.Reset();
+    fillVertexShader_.Reset();
+    renderTargetView_.Reset();
+    context_.Reset();
     device_.Reset();
     swapChain_.Reset();
 }
 
 void RendererD3D11::beginDraw()
 {
-    stateBlock.capture(context.Get());
+    stateBlock_.capture(context_.Get());
     try {
-        D3D11StateBlock::unbindAll(context.Get());
+        D3D11StateBlock::unbindAll(context_.Get());
         createRenderTargetView();
     } catch (...) {
         // No endDraw follows a failed beginDraw: the game's state goes back here.
-        stateBlock.restore();
+        stateBlock_.restore();
         throw;
     }
 }
 
 void RendererD3D11::endDraw()
 {
-    stateBlock.restore();
+    stateBlock_.restore();
 }
 
 std::shared_ptr<Bitmap> RendererD3D11::createBitmap(const Overlay::SizeU& size)
 {
-    return std::make_shared<BitmapD3D11>(size, context.Get(), device_.Get());
+    return std::make_shared<BitmapD3D11>(size, context_.Get(), device_.Get());
 }
 
 void RendererD3D11::drawBitmap(Bitmap& bitmap, const Overlay::RectI& destination)
@@ -92,43 +92,43 @@ void RendererD3D11::drawBitmap(Bitmap& bitmap, const Overlay::RectI& destination
 void RendererD3D11::fillRect(const Overlay::RectI& rect, const ColorF& color)
 {
     const float rgba[4] = {color.red, color.green, color.blue, color.alpha};
-    context->UpdateSubresource(colorBuffer.Get(), 0, nullptr, rgba, 0, 0);
-    ID3D11Buffer* constantBuffers[] = {colorBuffer.Get()};
-    context->PSSetConstantBuffers(0, 1, constantBuffers);
+    context_->UpdateSubresource(colorBuffer_.Get(), 0, nullptr, rgba, 0, 0);
+    ID3D11Buffer* constantBuffers[] = {colorBuffer_.Get()};
+    context_->PSSetConstantBuffers(0, 1, constantBuffers);
 
     const UINT stride = sizeof(D3D11::PositionVertex);
     const UINT offset = 0;
-    ID3D11Buffer* vertexBuffers[] = {fillVertexBuffer.Get()};
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-    context->IASetInputLayout(fillInputLayout.Get());
-    context->IASetVertexBuffers(0, 1, vertexBuffers, &stride, &offset);
-    context->VSSetShader(fillVertexShader.Get(), nullptr, 0);
-    context->PSSetShader(fillPixelShader.Get(), nullptr, 0);
-    context->OMSetBlendState(blendState.Get(), nullptr, 0xFFFFFFFF);
-    setViewport(rect, context.Get());
-    context->Draw(4, 0);
+    ID3D11Buffer* vertexBuffers[] = {fillVertexBuffer_.Get()};
+    context_->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    context_->IASetInputLayout(fillInputLayout_.Get());
+    context_->IASetVertexBuffers(0, 1, vertexBuffers, &stride, &offset);
+    context_->VSSetShader(fillVertexShader_.Get(), nullptr, 0);
+    context_->PSSetShader(fillPixelShader_.Get(), nullptr, 0);
+    context_->OMSetBlendState(blendState_.Get(), nullptr, 0xFFFFFFFF);
+    setViewport(rect, context_.Get());
+    context_->Draw(4, 0);
 }
 
 void RendererD3D11::createRenderTargetView()
 {
-    if (!renderTargetView) {
+    if (!renderTargetView_) {
         ComPtr<ID3D11Texture2D> backBuffer;
         throwIfFailed(swapChain_->GetBuffer(0, IID_PPV_ARGS(&backBuffer)),
                       "Failed to get back buffer from SwapChain");
-        throwIfFailed(device_->CreateRenderTargetView(backBuffer.Get(), nullptr, &renderTargetView),
+        throwIfFailed(device_->CreateRenderTargetView(backBuffer.Get(), nullptr, &renderTargetView_),
                       "Failed to create RenderTargetView");
-        LOG_DEBUG(L"Create ID3D11RenderTargetView: %1", static_cast<const void*>(renderTargetView.Get()));
+        LOG_DEBUG(L"Create ID3D11RenderTargetView: %1", static_cast<const void*>(renderTargetView_.Get()));
     }
-    ID3D11RenderTargetView* views[] = {renderTargetView.Get()};
-    context->OMSetRenderTargets(1, views, nullptr);
+    ID3D11RenderTargetView* views[] = {renderTargetView_.Get()};
+    context_->OMSetRenderTargets(1, views, nullptr);
 }
 
 void RendererD3D11::destroyRenderTargetView()
 {
-    if (!renderTargetView)
+    if (!renderTargetView_)
         return;
-    LOG_DEBUG(L"Destroy ID3D11RenderTargetView: %1", static_cast<const void*>(renderTargetView.Get()));
-    renderTargetView.Reset();
+    LOG_DEBUG(L"Destroy ID3D11RenderTargetView: %1", static_cast<const void*>(renderTargetView_.Get()));
+    renderTargetView_.Reset();
 }
 
 void RendererD3D11::setSwapChain(IDXGISwapChain* swapChain)

@@ -38,17 +38,17 @@ private:
     template <typename T>
     using ComPtr = Microsoft::WRL::ComPtr<T>;
 
-    D3D11StateBlock stateBlock;
+    D3D11StateBlock stateBlock_;
     ComPtr<IDXGISwapChain> swapChain_;
     ComPtr<ID3D11Device> device_;
-    ComPtr<ID3D11DeviceContext> context;
-    ComPtr<ID3D11RenderTargetView> renderTargetView;
-    ComPtr<ID3D11VertexShader> fillVertexShader;
-    ComPtr<ID3D11PixelShader> fillPixelShader;
-    ComPtr<ID3D11Buffer> fillVertexBuffer;
-    ComPtr<ID3D11Buffer> colorBuffer;
-    ComPtr<ID3D11InputLayout> fillInputLayout;
-    ComPtr<ID3D11BlendState> blendState;
+    ComPtr<ID3D11DeviceContext> context_;
+    ComPtr<ID3D11RenderTargetView> renderTargetView_;
+    ComPtr<ID3D11VertexShader> fillVertexShader_;
+    ComPtr<ID3D11PixelShader> fillPixelShader_;
+    ComPtr<ID3D11Buffer> fillVertexBuffer_;
+    ComPtr<ID3D11Buffer> colorBuffer_;
+    ComPtr<ID3D11InputLayout> fillInputLayout_;
+    ComPtr<ID3D11BlendState> blendState_;
 };
 
 } // namespace Overlay::Rendering

@@ -1,0 +1,400 @@
+// The window hook on a real game window whose thread runs an ordinary message loop.
+#include "err/CodeBasedError.h"
+#include "hudlink/impl/SystemInput.h"
+#include "hudlink/impl/WindowHook.h"
+
+#include "tests/hudlink/window/LogCapture.h"
+#include "tests/hudlink/window/RecordingListener.h"
+#include "tests/hudlink/window/RecordingSubclassing.h"
+#include "tests/hudlink/window/WindowThread.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+using namespace WindowTest;
+using Overlay::Ipc::Stub::KeyEventType;
+
+::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCapture);
+
+const LPARAM autoRepeat = 1 << 30;
+
+class WindowHookTest : public ::testing::Test {
+protected:
+    void start(bool hotkeysEnabled = true)
+    {
+        hook = std::make_unique<Overlay::WindowHook>(thread.window(), hotkeysEnabled, subclassing,
+                                                     Overlay::SystemInput::get());
+        hook->setListener(&listener);
+        hook->installHook();
+        ASSERT_TRUE(thread.sync());
+        ASSERT_TRUE(listener.waitFor("onSubclassed"));
+    }
+    void TearDown() override
+    {
+        if (hook)
+            thread.run([&] { hook.reset(); });
+    }
+
+    // Posts a message and waits until the loop has removed it and whatever it queued.
+    void deliver(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, HWND window = nullptr)
+    {
+        listener.clear();
+        thread.clearReceived();
+        ASSERT_TRUE(PostMessageW(window ? window : thread.window(), message, wParam, lParam));
+        ASSERT_TRUE(thread.sync());
+        ASSERT_TRUE(thread.sync());
+    }
+
+    WindowThread thread;
+    RecordingListener listener;
+    RecordingSubclassing subclassing;
+    std::unique_ptr<Overlay::WindowHook> hook;
+};
+
+TEST_F(WindowHookTest, SubclassesFromTheWindowThreadAtTheFirstRemovedMessage)
+{
+    start();
+    EXPECT_TRUE(hook->isSubclassed());
+    EXPECT_EQ(subclassing.installs(), std::vector<DWORD>{thread.threadId()});
+    const auto subclassed = listener.callsNamed("onSubclassed");
+    ASSERT_EQ(subclassed.size(), 1u);
+    EXPECT_TRUE(subclassed[0].ok);
+    EXPECT_EQ(subclassed[0].threadId, thread.threadId());
+    EXPECT_TRUE(LogCapture::hasLine(L"Hooking Window"));
+
+    thread.run([&] { SetWindowPos(thread.window(), nullptr, 120, 130, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); });
+    const auto moved = listener.callsNamed("onWindowMoved");
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved[0].threadId, thread.threadId());
+}
+
+TEST_F(WindowHookTest, AFailedSubclassIsLoggedReportedAndRemovesTheMessageHook)
+{
+    subclassing.failInstall = true;
+    start();
+    EXPECT_FALSE(hook->isSubclassed());
+    const auto subclassed = listener.callsNamed("onSubclassed");
+    ASSERT_EQ(subclassed.size(), 1u);
+    EXPECT_FALSE(subclassed[0].ok);
+    EXPECT_TRUE(LogCapture::hasLine(L"Failed to subclass window: 5")) << LogCapture::lines();
+
+    hook->setCaptureInput(true);
+    deliver(WM_KEYDOWN, VK_F5, 0);
+    EXPECT_TRUE(thread.sawMessage(WM_KEYDOWN)) << "the message hook is still installed";
+    EXPECT_TRUE(listener.calls().empty());
+    EXPECT_EQ(subclassing.installs().size(), 1u) << "subclassing was tried again";
+}
+
+struct DispositionCase {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    const char* event; // nullptr: no event
+    bool gameSees;
+};
+
+TEST_F(WindowHookTest, WhileCapturedInputIsWithheldAndTranslatedOrPassedByMessage)
+{
+    start();
+    hook->setCaptureInput(true);
+    const DispositionCase cases[] = {
+        {"WM_NCHITTEST", WM_NCHITTEST, 0, nullptr, false},
+        {"WM_NCMOUSEMOVE", WM_NCMOUSEMOVE, 0, nullptr, false},
+        {"WM_NCLBUTTONDOWN", WM_NCLBUTTONDOWN, 0, nullptr, false},
+        {"WM_NCMBUTTONDBLCLK", WM_NCMBUTTONDBLCLK, 0, nullptr, false},
+        {"WM_NCXBUTTONDOWN", WM_NCXBUTTONDOWN, 0, nullptr, false},
+        {"WM_NCXBUTTONDBLCLK", WM_NCXBUTTONDBLCLK, 0, nullptr, false},
+        {"WM_XBUTTONDOWN", WM_XBUTTONDOWN, 0, nullptr, false},
+        {"WM_XBUTTONUP", WM_XBUTTONUP, 0, nullptr, false},
+        {"WM_XBUTTONDBLCLK", WM_XBUTTONDBLCLK, 0, nullptr, false},
+        {"WM_MOUSEHWHEEL", WM_MOUSEHWHEEL, 0, nullptr, false},
+        {"WM_NCMOUSEHOVER", WM_NCMOUSEHOVER, 0, nullptr, false},
+        {"WM_MOUSEHOVER", WM_MOUSEHOVER, 0, nullptr, false},
+        // The hidden window is not under the pointer.
+        {"WM_MOUSEWHEEL elsewhere", WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), nullptr, false},
+        {"WM_KEYDOWN", WM_KEYDOWN, VK_F5, "onKeyEvent", false},
+        {"WM_KEYUP", WM_KEYUP, VK_F5, "onKeyEvent", false},
+        {"WM_CHAR", WM_CHAR, 'q', "onKeyEvent", false},
+        {"WM_SYSKEYDOWN", WM_SYSKEYDOWN, VK_F6, "onKeyEvent", false},
+        {"WM_SYSKEYUP", WM_SYSKEYUP, VK_F6, "onKeyEvent", false},
+        {"WM_SYSCHAR", WM_SYSCHAR, 'q', "onKeyEvent", false},
+        {"WM_MOUSEMOVE", WM_MOUSEMOVE, 0, "onMouseMoveEvent", false},
+        {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, MK_LBUTTON, "onMouseClickEvent", false},
+        {"WM_LBUTTONUP", WM_LBUTTONUP, 0, "onMouseClickEvent", false},
+        {"WM_RBUTTONDBLCLK", WM_RBUTTONDBLCLK, MK_RBUTTON, "onMouseClickEvent", false},
+        {"WM_RBUTTONUP", WM_RBUTTONUP, 0, "onMouseClickEvent", false},
+        {"WM_MBUTTONDOWN", WM_MBUTTONDOWN, MK_MBUTTON, "onMouseClickEvent", false},
+        {"WM_MBUTTONUP", WM_MBUTTONUP, 0, "onMouseClickEvent", false},
+        {"WM_MOUSELEAVE", WM_MOUSELEAVE, 0, "onMouseMoveEvent", false},
+        {"WM_DEADCHAR", WM_DEADCHAR, '^', nullptr, true},
+        {"WM_SYSDEADCHAR", WM_SYSDEADCHAR, '^', nullptr, true},
+        {"0xAA, between the non-client ranges", 0xAA, 0, nullptr, true},
+        {"WM_USER", WM_USER + 5, 0, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        deliver(c.message, c.wParam, 0);
+        EXPECT_EQ(thread.sawMessage(c.message), c.gameSees) << c.what;
+        const auto calls = listener.names();
+        if (c.event) {
+            ASSERT_FALSE(calls.empty()) << c.what << ": no event";
+            EXPECT_EQ(calls[0], c.event) << c.what;
+        } else {
+            EXPECT_TRUE(calls.empty()) << c.what << ": " << calls[0];
+        }
+    }
+
+    hook->setCaptureInput(false);
+    for (const auto& c : cases) {
+        deliver(c.message, c.wParam, 0);
+        EXPECT_TRUE(thread.sawMessage(c.message)) << c.what << " withheld while not captured";
+        EXPECT_TRUE(listener.calls().empty()) << c.what << " translated while not captured";
+    }
+}
+
+TEST_F(WindowHookTest, ACapturedKeyPressGivesRawKeyDownThenItsCharacter)
+{
+    start();
+    hook->setCaptureInput(true);
+    thread.setKeys({VK_SHIFT, VK_LSHIFT});
+    deliver(WM_KEYDOWN, 'A', 0x001E0001);
+    const auto keys = listener.callsNamed("onKeyEvent");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].key.type, KeyEventType::KEYEVENT_RAWKEYDOWN);
+    EXPECT_EQ(keys[0].key.windowsKeyCode, 'A');
+    EXPECT_EQ(keys[1].key.type, KeyEventType::KEYEVENT_CHAR);
+    EXPECT_EQ(keys[1].key.windowsKeyCode, 'A');
+    EXPECT_EQ(keys[0].key.modifiers & Overlay::Ipc::Stub::EventFlags::EVENTFLAG_SHIFT_DOWN,
+              Overlay::Ipc::Stub::EventFlags::EVENTFLAG_SHIFT_DOWN);
+    EXPECT_FALSE(thread.sawMessage(WM_KEYDOWN));
+    EXPECT_FALSE(thread.sawMessage(WM_CHAR));
+}
+
+TEST_F(WindowHookTest, EscapeWhileCapturedIsReportedThenTranslated)
+{
+    start();
+    hook->setCaptureInput(true);
+    deliver(WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    const auto calls = listener.calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, "onEscape");
+    EXPECT_EQ(calls[1].name, "onKeyEvent");
+    EXPECT_EQ(calls[1].key.windowsKeyCode, VK_ESCAPE);
+    EXPECT_FALSE(thread.sawMessage(WM_KEYDOWN));
+}
+
+struct HotkeyCase {
+    const char* what;
+    std::initializer_list<int> keys;
+    WPARAM key;
+    LPARAM lParam;
+    bool captured;
+    const char* expected; // the first listener call, nullptr for none
+    bool gameSees;
+};
+
+class HotkeyTest : public WindowHookTest {
+protected:
+    void runCases(std::initializer_list<HotkeyCase> cases)
+    {
+        for (const auto& c : cases) {
+            thread.setKeys(c.keys);
+            hook->setCaptureInput(c.captured);
+            deliver(WM_KEYDOWN, c.key, c.lParam);
+            const auto names = listener.names();
+            if (c.expected) {
+                ASSERT_FALSE(names.empty()) << c.what;
+                EXPECT_EQ(names[0], c.expected) << c.what;
+            } else {
+                EXPECT_TRUE(names.empty()) << c.what << ": " << names[0];
+            }
+            EXPECT_EQ(thread.sawMessage(WM_KEYDOWN), c.gameSees) << c.what;
+        }
+    }
+};
+
+TEST_F(HotkeyTest, ShiftTabAndCtrlSpaceToggleWhetherCapturedOrNotButNotWhenRepeated)
+{
+    start(true);
+    runCases({
+        {"Shift+Tab", {VK_SHIFT}, VK_TAB, 0, false, "onShiftTab", false},
+        {"Shift+Tab while captured", {VK_SHIFT}, VK_TAB, 0, true, "onShiftTab", false},
+        {"Ctrl+Space", {VK_CONTROL}, VK_SPACE, 0, false, "onCtrlSpace", false},
+        {"Ctrl+Space while captured", {VK_CONTROL}, VK_SPACE, 0, true, "onCtrlSpace", false},
+        {"held Ctrl+Space repeats", {VK_CONTROL}, VK_SPACE, autoRepeat, false, nullptr, true},
+        {"held Ctrl+Space repeats while captured", {VK_CONTROL}, VK_SPACE, autoRepeat, true, "onKeyEvent", false},
+        {"Tab alone", {}, VK_TAB, 0, false, nullptr, true},
+        {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 0, false, nullptr, true},
+        {"Shift+Space", {VK_SHIFT}, VK_SPACE, 0, false, nullptr, true},
+    });
+}
+
+TEST_F(HotkeyTest, WithHotkeysOffShiftTabIsAnOrdinaryKey)
+{
+    start(false);
+    runCases({
+        {"Shift+Tab", {VK_SHIFT}, VK_TAB, 0, false, nullptr, true},
+        {"Shift+Tab while captured", {VK_SHIFT}, VK_TAB, 0, true, "onKeyEvent", false},
+        {"Ctrl+Space", {VK_CONTROL}, VK_SPACE, 0, false, nullptr, true},
+    });
+}
+
+TEST_F(WindowHookTest, PeekedMessagesAreNeverTouched)
+{
+    start();
+    hook->setCaptureInput(true);
+    MSG peeked{};
+    BOOL found = FALSE;
+    std::vector<std::string> callsWhilePeeking;
+    listener.clear();
+    thread.run([&] {
+        PostMessageW(thread.window(), WM_KEYDOWN, VK_F7, 0);
+        found = PeekMessageW(&peeked, thread.window(), WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE);
+        callsWhilePeeking = listener.names();
+    });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(peeked.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(peeked.hwnd, thread.window());
+    EXPECT_TRUE(callsWhilePeeking.empty());
+    ASSERT_TRUE(thread.sync());
+    EXPECT_FALSE(listener.callsNamed("onKeyEvent").empty()) << "the removal was not translated";
+}
+
+TEST_F(WindowHookTest, MessagesForChildWindowsArePassedUnchanged)
+{
+    start();
+    const HWND child = thread.createChild();
+    ASSERT_TRUE(child);
+    hook->setCaptureInput(true);
+    for (UINT message : {WM_KEYDOWN, WM_LBUTTONDOWN, WM_NCHITTEST}) {
+        deliver(message, VK_F8, 0, child);
+        EXPECT_TRUE(thread.sawMessage(message, child)) << message;
+        EXPECT_TRUE(listener.calls().empty()) << message;
+    }
+}
+
+TEST_F(WindowHookTest, SetCursorAndRawInputReachTheGameOnlyWhileNotCaptured)
+{
+    start();
+    for (bool captured : {true, false}) {
+        hook->setCaptureInput(captured);
+        thread.clearReceived();
+        SendMessageW(thread.window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(thread.window()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageW(thread.window(), WM_INPUT, RIM_INPUT, 0);
+        EXPECT_EQ(thread.sawMessage(WM_SETCURSOR), !captured) << captured;
+        EXPECT_EQ(thread.sawMessage(WM_INPUT), !captured) << captured;
+    }
+}
+
+// A message hook of the game's own, installed after the window hook.
+std::mutex laterHookMutex;
+std::vector<UINT> laterHookSaw;
+
+LRESULT CALLBACK laterHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && (wParam & PM_REMOVE)) {
+        std::lock_guard<std::mutex> lock(laterHookMutex);
+        laterHookSaw.push_back(reinterpret_cast<MSG*>(lParam)->message);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool laterHookSawKey()
+{
+    std::lock_guard<std::mutex> lock(laterHookMutex);
+    for (UINT message : laterHookSaw)
+        if (message == WM_KEYDOWN)
+            return true;
+    return false;
+}
+
+TEST_F(WindowHookTest, ASizeChangeReportsAndPutsTheMessageHookFirstAgain)
+{
+    start();
+    hook->setCaptureInput(true);
+    HHOOK later = nullptr;
+    thread.run([&] { later = SetWindowsHookExW(WH_GETMESSAGE, &laterHook, nullptr, GetCurrentThreadId()); });
+    ASSERT_TRUE(later);
+
+    deliver(WM_KEYDOWN, VK_F9, 0);
+    EXPECT_TRUE(laterHookSawKey()) << "the later hook should run first";
+    EXPECT_FALSE(listener.callsNamed("onKeyEvent").empty());
+
+    thread.run([&] { SetWindowPos(thread.window(), nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); });
+    EXPECT_FALSE(listener.callsNamed("onWindowResized").empty());
+    {
+        std::lock_guard<std::mutex> lock(laterHookMutex);
+        laterHookSaw.clear();
+    }
+    deliver(WM_KEYDOWN, VK_F9, 0);
+    EXPECT_FALSE(laterHookSawKey()) << "the window hook was not installed again ahead of the later hook";
+    EXPECT_FALSE(listener.callsNamed("onKeyEvent").empty());
+    EXPECT_FALSE(thread.sawMessage(WM_KEYDOWN));
+    thread.run([&] { UnhookWindowsHookEx(later); });
+}
+
+TEST_F(WindowHookTest, TheWindowsDestructionIsReportedOnceAndEndsTheHook)
+{
+    start();
+    listener.clear();
+    thread.run([&] { DestroyWindow(thread.window()); });
+    const auto destroyed = listener.callsNamed("onWindowDestroyed");
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_EQ(destroyed[0].threadId, thread.threadId());
+    EXPECT_EQ(subclassing.removes(), std::vector<DWORD>{thread.threadId()});
+    EXPECT_THROW(hook->getClientRect(), std::system_error);
+}
+
+TEST_F(WindowHookTest, AListenerFailureInTheSubclassIsReportedAsAHookErrorAndLogged)
+{
+    start();
+    listener.throwOnMove = true;
+    listener.clear();
+    thread.run([&] { SetWindowPos(thread.window(), nullptr, 140, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); });
+    const auto names = listener.names();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "onWindowMoved");
+    EXPECT_EQ(names[1], "onHookError");
+    EXPECT_TRUE(LogCapture::hasLine(L"move failed")) << LogCapture::lines();
+}
+
+TEST_F(WindowHookTest, GivesTheClientAreaInClientAndScreenCoordinates)
+{
+    start();
+    const Overlay::RectI client = hook->getClientRect();
+    EXPECT_EQ(client, (Overlay::RectI{0, 0, 320, 240}));
+    EXPECT_EQ(hook->clientToScreen(client), (Overlay::RectI{100, 100, 420, 340}));
+}
+
+TEST(WindowHookConstruction, ANullWindowAndASecondHookAreRefused)
+{
+    try {
+        Overlay::WindowHook hook(nullptr, true);
+        ADD_FAILURE() << "a null window was accepted";
+    } catch (const Err::CodeBasedError<Err::SystemError_t>& error) {
+        EXPECT_EQ(error.code(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        EXPECT_NE(std::string(error.what()).find("Window handle is null"), std::string::npos) << error.what();
+    }
+    WindowThread thread;
+    {
+        Overlay::WindowHook first(thread.window(), true);
+        try {
+            Overlay::WindowHook second(thread.window(), true);
+            ADD_FAILURE() << "a second hook was made";
+        } catch (const std::logic_error& error) {
+            EXPECT_STREQ(error.what(), "Overlay::SingleInstance<class Overlay::WindowHook>::SingleInstance");
+        }
+    }
+    // The first one's end frees the place.
+    EXPECT_NO_THROW(Overlay::WindowHook(thread.window(), true));
+}
+
+} // namespace
