@@ -51,9 +51,17 @@ private:
     bool set_ = false;
 };
 
+// This process's own: the tests of other programs running beside this one have theirs.
 HWND invokerWindow()
 {
-    return FindWindowExW(HWND_MESSAGE, nullptr, L"OverlayWindowMessageClass", nullptr);
+    HWND window = nullptr;
+    while ((window = FindWindowExW(HWND_MESSAGE, window, L"OverlayWindowMessageClass", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId())
+            return window;
+    }
+    return nullptr;
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
