@@ -279,6 +279,26 @@ TEST(GraphicsHookGameD3D11Test, ResizeTargetLeavesTheRendererItsTarget)
     EXPECT_EQ(0u, run.probeCount("log DEBUG Destroy ID2D1RenderTarget")) << run.text();
 }
 
+// The library started in a game that already runs: its device was made without the BGRA flag,
+// its back buffer is R8G8B8A8.
+TEST(GraphicsHookGameD3D11Test, DeviceMadeBeforeTheStartIsDrawnInto)
+{
+    const GameRun run = runGame(gameArguments(d3d11, {"--frames", "24", "--format", "rgba", "--swap-effect", "sequential",
+                                                         "--readback-at", "23", "2", "2"}),
+        startArgument(d3d11, "listen;draw"), {}, "0");
+
+    ASSERT_EQ(0, run.exitCode) << run.text();
+    const auto devices = GameRun::linesWith(run.game, "device ");
+    ASSERT_EQ(1u, devices.size()) << run.text();
+    EXPECT_EQ("28", field(devices[0], "format")) << run.text();
+    EXPECT_EQ(1u, run.probeCount("device-window")) << run.text();
+    EXPECT_EQ(1u, run.probeCount("renderer ")) << run.text();
+    EXPECT_EQ(0u, run.probeCount("draw-error")) << run.text();
+    const auto readbacks = GameRun::linesWith(run.game, "readback ");
+    ASSERT_EQ(1u, readbacks.size()) << run.text();
+    expectDimmedOnce(readbacks[0], run);
+}
+
 TEST(GraphicsHookGameD3D11Test, TestPresentIsNeitherCountedNorDrawn)
 {
     const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15", "--test-present", "--swap-effect", "sequential",
