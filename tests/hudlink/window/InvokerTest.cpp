@@ -51,14 +51,14 @@ private:
     bool set_ = false;
 };
 
-// This process's own: the tests of other programs running beside this one have theirs.
+// This process's invoker window: other test processes may have theirs on the same desktop.
 HWND invokerWindow()
 {
     HWND window = nullptr;
-    while ((window = FindWindowExW(HWND_MESSAGE, window, L"OverlayWindowMessageClass", nullptr)) != nullptr) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == GetCurrentProcessId())
+    while ((window = FindWindowExW(HWND_MESSAGE, window, L"OverlayWindowMessageClass", nullptr))) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId == GetCurrentProcessId())
             return window;
     }
     return nullptr;
@@ -190,7 +190,7 @@ TEST_F(InvokerTest, AWParamPostedByAnotherProcessIsLoggedAndNeverRun)
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring command = path;
     command = command.substr(0, command.find_last_of(L"\\/") + 1) + L"invoker_forger.exe";
-    std::wstring commandLine = L"\"" + command + L"\" " + value;
+    std::wstring commandLine = L"\"" + command + L"\" " + value + L" " + std::to_wstring(GetCurrentProcessId());
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
