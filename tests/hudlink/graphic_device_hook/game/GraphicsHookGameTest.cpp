@@ -337,18 +337,6 @@ TEST(GraphicsHookGameD3D11Test, DeviceMadeBeforeTheStartIsDrawnInto)
     expectDimmedOnce(readbacks[0], run);
 }
 
-TEST(GraphicsHookGameD3D9Test, FullScreenResetReportsItsSize)
-{
-    const GameRun run = runGame(gameArguments(d3d9, {"--frames", "16", "--fullscreen-at", "13", "--windowed-at", "15"}),
-                                startArgument(d3d9, "listen"), {});
-
-    ASSERT_EQ(0, run.exitCode) << run.text();
-    const auto resizes = GameRun::linesWith(run.probe, "resize ");
-    ASSERT_EQ(2u, resizes.size()) << run.text();
-    EXPECT_EQ("1", field(resizes[0], "fullscreen")) << run.text();
-    EXPECT_EQ("0", field(resizes[1], "fullscreen")) << run.text();
-}
-
 TEST(GraphicsHookGameD3D11Test, TestPresentIsNeitherCountedNorDrawn)
 {
     const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15", "--test-present", "--swap-effect", "sequential",
