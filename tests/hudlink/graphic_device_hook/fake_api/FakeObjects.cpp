@@ -74,7 +74,7 @@ HRESULT STDMETHODCALLTYPE FakeDirect3D9::GetAdapterIdentifier(UINT, DWORD, D3DAD
 }
 
 HRESULT STDMETHODCALLTYPE FakeDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviour,
-    D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device)
+                                                      D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device)
 {
     const std::string attempt = std::to_string(static_cast<int>(type)) + ":" + std::to_string(adapter);
     recordCall("CreateDevice " + attempt);
@@ -125,7 +125,7 @@ HRESULT STDMETHODCALLTYPE FakeFactory::EnumAdapters(UINT index, IDXGIAdapter** a
     recordCall("EnumAdapters " + std::to_string(index));
     if (index >= script().factoryAdapters) {
         *adapter = nullptr;
-        return DXGI_ERROR_NOT_FOUND;
+        return script().endOfAdapters;
     }
     *adapter = new FakeAdapter(index);
     return S_OK;
