@@ -3,6 +3,8 @@
 // same swap chain or device (the hook's trampoline, called directly), rounds alternating.
 #include "benchmarks/rendering/HookedPresentBenchmark.h"
 
+#include "hudlink/impl/AdoptComPtr.h"
+
 #include "hudlink/impl/graphic_device_hook/GraphicApi.h"
 #include "hudlink/impl/graphic_device_hook/GraphicDeviceHookListener.h"
 #include "hudlink/impl/graphic_device_hook/GetModule.h"
@@ -121,7 +123,7 @@ void direct3D9()
     Overlay::attachHooks(hook.getHooks());
     RenderingTest::TestWindow window(640, 480);
     ComPtr<IDirect3D9> direct3D;
-    direct3D.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+    direct3D = Overlay::adoptComPtr(::Direct3DCreate9(D3D_SDK_VERSION));
     D3DPRESENT_PARAMETERS parameters{};
     parameters.BackBufferWidth = 640;
     parameters.BackBufferHeight = 480;

@@ -1,5 +1,6 @@
 // The Direct3D 9 device's description in the log: a real device, and a stand-in device (the
 // real one's method table with three methods replaced) for values and failures Wine never gives.
+#include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 
 #include "tests/hudlink/graphic_device_hook/LogCapture.h"
@@ -23,7 +24,7 @@ using Microsoft::WRL::ComPtr;
 ComPtr<IDirect3DDevice9> createDevice(HWND window)
 {
     ComPtr<IDirect3D9> direct3D;
-    direct3D.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+    direct3D = Overlay::adoptComPtr(::Direct3DCreate9(D3D_SDK_VERSION));
     D3DPRESENT_PARAMETERS parameters{};
     parameters.BackBufferWidth = 16;
     parameters.BackBufferHeight = 16;
@@ -137,7 +138,7 @@ ComPtr<IDirect3D9> fakeDirect3D()
         reinterpret_cast<void*>(::GetProcAddress(::LoadLibraryW(fake.c_str()), "Direct3DCreate9")));
     ComPtr<IDirect3D9> direct3D;
     if (create != nullptr)
-        direct3D.Attach(create(D3D_SDK_VERSION));
+        direct3D = Overlay::adoptComPtr(create(D3D_SDK_VERSION));
     return direct3D;
 }
 

@@ -1,5 +1,6 @@
 // The swap chain's description in the log: every line from the real swap chain, device and
 // adapter, and the failure lines of a swap chain that refuses its description or its device.
+#include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpSwapChain.h"
 #include "hudlink/impl/diagnostic/DxgiNames.h"
 
@@ -108,7 +109,7 @@ TEST(DumpSwapChainTest, RefusedDescriptionAndDeviceGiveTheirFailureLinesAtTheLev
 {
     RenderingTest::D3D11TestDevice game(16, 16);
     ComPtr<RefusingSwapChain> swapChain;
-    swapChain.Attach(new RefusingSwapChain(game.swapChain(), true, true));
+    swapChain = Overlay::adoptComPtr(new RefusingSwapChain(game.swapChain(), true, true));
 
     LogCapture::instance().clear();
     Overlay::dumpSwapChain(swapChain.Get(), Log::Level::Error);

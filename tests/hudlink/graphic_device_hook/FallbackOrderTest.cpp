@@ -36,16 +36,20 @@ public:
             reinterpret_cast<void (*)(const char*)>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiScript")));
         readCalls =
             reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiCalls")));
+        readLiveDirect3D =
+            reinterpret_cast<long (*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiLiveDirect3D")));
     }
 
     HMODULE handle() const { return module; }
     void script(const std::string& text) const { setScript(text.c_str()); }
     std::string calls() const { return readCalls(); }
+    long liveDirect3D() const { return readLiveDirect3D(); }
 
 private:
     HMODULE module;
     void (*setScript)(const char*) = nullptr;
     const char* (*readCalls)() = nullptr;
+    long (*readLiveDirect3D)() = nullptr;
 };
 
 const FakeModule& fullFake()
@@ -164,6 +168,9 @@ TEST_P(D3D9FallbackTest, ThrowAwayDevice)
         Overlay::D3D9Hook hook(module);
         EXPECT_EQ(2u, hook.getHooks().size());
     });
+    // The Direct3D object that made the throw-away device goes with it, whichever function made it.
+    const FakeModule& fake = GetParam().bare ? bareFake() : fullFake();
+    EXPECT_EQ(0, fake.liveDirect3D());
 }
 
 class DxgiFallbackTest : public ::testing::TestWithParam<FallbackCase> {};

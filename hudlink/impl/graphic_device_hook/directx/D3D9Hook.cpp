@@ -1,5 +1,7 @@
 #include "hudlink/impl/graphic_device_hook/directx/D3D9Hook.h"
 
+#include "hudlink/impl/AdoptComPtr.h"
+
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 #include "hudlink/impl/graphic_device_hook/DummyWindow.h"
 #include "hudlink/impl/hook_utils/HookUtils.h"
@@ -47,7 +49,7 @@ ComPtr<IDirect3D9> createDirect3D(HMODULE module)
         if (create == nullptr)
             LOG_WARN(L"Failed to obtain address of Direct3DCreate9()");
         else
-            direct3D.Attach(create(sdkVersion));
+            direct3D = adoptComPtr(create(sdkVersion));
     }
     if (!direct3D)
         throw std::runtime_error("Failed to create D3D9 instance");

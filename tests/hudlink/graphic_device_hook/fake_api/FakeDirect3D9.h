@@ -10,7 +10,10 @@ namespace FakeGraphicsApi {
 class FakeDirect3D9 : public IDirect3D9Ex {
 public:
     FakeDirect3D9();
-    virtual ~FakeDirect3D9() = default;
+    virtual ~FakeDirect3D9();
+
+    // How many of these objects are alive: a hook must release every one it was handed.
+    static LONG live();
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -67,6 +70,7 @@ public:
 
 private:
     LONG references = 1;
+    static inline LONG alive = 0;
 };
 
 } // namespace FakeGraphicsApi

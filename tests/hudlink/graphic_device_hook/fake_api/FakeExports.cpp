@@ -5,6 +5,7 @@
 //   fakeApiScript("create9ex=HR;create9=0|1;adapters=N;devices=T:A,T:A;attempt=N;factory=HR;
 //                  factoryAdapters=N;endOfAdapters=HR")  resets the script and the calls, then sets what is named
 //   fakeApiCalls()                      the calls since, one per line
+//   fakeApiLiveDirect3D()               how many of the fake's Direct3D 9 objects are alive
 // Built twice: fake_graphics_api_bare.dll lacks Direct3DCreate9Ex, D3D11CreateDevice and
 // CreateDXGIFactory.
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeDirect3D9.h"
@@ -86,6 +87,11 @@ extern "C" __declspec(dllexport) void fakeApiScript(const char* text)
 extern "C" __declspec(dllexport) const char* fakeApiCalls()
 {
     return calls().c_str();
+}
+
+extern "C" __declspec(dllexport) long fakeApiLiveDirect3D()
+{
+    return FakeDirect3D9::live();
 }
 
 extern "C" __declspec(dllexport) IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion)

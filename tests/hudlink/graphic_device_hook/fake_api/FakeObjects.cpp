@@ -30,7 +30,20 @@ ULONG releaseOne(Object* object, LONG& references)
 
 } // namespace
 
-FakeDirect3D9::FakeDirect3D9() = default;
+FakeDirect3D9::FakeDirect3D9()
+{
+    InterlockedIncrement(&alive);
+}
+
+FakeDirect3D9::~FakeDirect3D9()
+{
+    InterlockedDecrement(&alive);
+}
+
+LONG FakeDirect3D9::live()
+{
+    return alive;
+}
 
 HRESULT STDMETHODCALLTYPE FakeDirect3D9::QueryInterface(REFIID riid, void** object)
 {

@@ -1,5 +1,7 @@
 #include "tests/hudlink/graphic_device_hook/probe/FaultLayer.h"
 
+#include "hudlink/impl/AdoptComPtr.h"
+
 #include "hudlink/impl/graphic_device_hook/DummyWindow.h"
 #include "hudlink/impl/hook_utils/HookUtils.h"
 
@@ -160,7 +162,7 @@ FaultLayer::FaultLayer(bool d3d9, ProbeRecord& record)
     const Overlay::DummyWindow window;
     if (d3d9) {
         ComPtr<IDirect3D9> direct3D;
-        direct3D.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+        direct3D = Overlay::adoptComPtr(::Direct3DCreate9(D3D_SDK_VERSION));
         D3DPRESENT_PARAMETERS parameters{};
         parameters.BackBufferWidth = 1;
         parameters.BackBufferHeight = 1;
