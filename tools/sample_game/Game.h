@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace SampleGame {
 
@@ -28,6 +30,7 @@ public:
     int run();
 
 private:
+    void makeWindows();
     void renderLoop();
     void renderFrames();
     // Serves the window thread's queue without waiting; false once WM_QUIT came.
@@ -37,6 +40,11 @@ private:
     void afterFrame(unsigned frame);
     void callExports(bool beforeDevice, unsigned frame);
     bool windowClosed() const;
+    // Ends the frames at --seconds; keeps to --fps.
+    bool timeIsUp() const;
+    void waitForNextFrame(unsigned frame) const;
+    // Lets the window thread's posted work and the calls' threads finish before the release.
+    void finishOtherThreads();
 
     const GameOptions& m_options;
     GameRecord& m_record;
@@ -44,10 +52,14 @@ private:
     std::unique_ptr<GameWindow> m_windows[2];
     std::unique_ptr<Presenter> m_presenter;
     std::atomic<bool> m_quit{false};
+    bool m_windowDestroyed = false;
+    bool m_secondMade = false;
     unsigned m_framesPresented = 0;
     unsigned m_lastTarget = 0;
     std::int64_t m_presentTicks = 0;
     std::int64_t m_reportStart = 0;
+    std::int64_t m_firstFrameStart = 0;
+    std::vector<std::thread> m_callThreads;
 };
 
 } // namespace SampleGame
