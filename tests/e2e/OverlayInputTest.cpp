@@ -41,27 +41,31 @@ protected:
 TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
 {
     HostProcess& host = run_.startHost({"--picture", "160x100", "--script",
-        "window; cursor 3; showOverlay; await onOverlayShown;"
-        " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000;"
-        " await requestShowOverlay 30000; showOverlay; await onOverlayShown 30000;"
-        " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000"});
-    GameProcess& game = run_.startGame(api(), {"--render-thread", "--watch-cursor", "--final-release", "--call",
-        "before-device:initializeOverlayEx:" + run_.startArgument(api(), ",hotkeys")});
+                                        "window; cursor 3; showOverlay; await onOverlayShown;"
+                                        " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000;"
+                                        " await requestShowOverlay 30000; showOverlay; await onOverlayShown 30000;"
+                                        " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000"});
+    GameProcess& game =
+        run_.startGame(api(), {"--render-thread", "--watch-cursor", "--final-release", "--call",
+                               "before-device:initializeOverlayEx:" + run_.startArgument(api(), ",hotkeys")});
     ASSERT_EQ(waitForClient(), 0);
+    // The player's cursor is the foreground thread's: the game's window thread, once foreground.
+    ASSERT_TRUE(bringToForeground(game.windowHandle())) << "the game's window must have the keyboard";
     const std::size_t beforeShow = game.lineCount();
     expectCall("prepareOverlay", "", 0);
 
     // Shown: the frame dimmed to 40 %, the picture exact at its placement; the host's cursor.
     ASSERT_TRUE(host.waitForLine("onOverlayShown"));
     EXPECT_EQ(overlayMismatches(game.capture(), shownPicture), "");
-    EXPECT_TRUE(game.waitForEvent("cursor", beforeShow,
-        [](const RecordLine& line) { return line["shape"] == "hand" && line["shown"] == "1"; }))
-        << "the host's cursor kind 3 is the hand, set on the window thread that the player's cursor follows";
+    EXPECT_TRUE(game.waitForEvent("cursor", beforeShow, [](const RecordLine& line) {
+        return line["shape"] == "hand" && line["shown"] == "1";
+    })) << "the host's cursor kind 3 is the hand, set on the window thread that the player's cursor follows";
 
     // Keys, a click and the wheel go to the host as events, not to the game's window procedure.
-    ASSERT_TRUE(bringToForeground(game.windowHandle())) << "the game's window must have the keyboard";
+    ASSERT_TRUE(bringToForeground(game.windowHandle()));
     const std::size_t gameBefore = game.lineCount();
     const std::size_t hostBefore = host.lineCount();
+    ASSERT_TRUE(isOn(game.windowHandle(), screenPoint(100, 150))) << "a click there would go elsewhere";
     pressKey('A');
     click(screenPoint(100, 150));
     turnWheel(screenPoint(100, 150), WHEEL_DELTA);
@@ -85,9 +89,11 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     const std::size_t hostHidden = host.lineCount();
     ASSERT_TRUE(bringToForeground(game.windowHandle()));
     pressKey('B');
-    click(screenPoint(100, 150));
+    // Elsewhere than the first click, so that the two make no double click.
+    ASSERT_TRUE(isOn(game.windowHandle(), screenPoint(250, 200)));
+    click(screenPoint(250, 200));
     EXPECT_TRUE(game.waitForEvent("input", gameBefore,
-        [](const RecordLine& line) { return line["message"] == "WM_LBUTTONDOWN"; }));
+                                  [](const RecordLine& line) { return line["message"] == "WM_LBUTTONDOWN"; }));
     const auto reached = gameInput(gameBefore);
     bool sawB = false;
     for (const auto& line : reached) {

@@ -22,10 +22,20 @@ GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>
 
 void GameProcess::command(const std::string& line)
 {
-    // One write of the whole line, so the game never reads half of it as complete.
-    std::ofstream out(commandsPath_, std::ios::binary | std::ios::app);
+    // One write of the whole line at the end, so that the game never reads half of it as complete.
+    const HANDLE file =
+        ::CreateFileA(commandsPath_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot open the game's command file " + commandsPath_);
+    }
     const std::string text = line + "\n";
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    DWORD written = 0;
+    const BOOL wrote = ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(file);
+    if (!wrote || written != text.size()) {
+        throw std::runtime_error("cannot write the game's command file " + commandsPath_);
+    }
 }
 
 RecordLine GameProcess::waitForEvent(const std::string& event, std::size_t from,

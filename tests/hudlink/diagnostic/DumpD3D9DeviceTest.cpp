@@ -1,5 +1,6 @@
 // The Direct3D 9 device's description in the log: a real device, and a stand-in device (the
 // real one's method table with three methods replaced) for values and failures Wine never gives.
+#include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 
 #include "tests/hudlink/graphic_device_hook/LogCapture.h"
@@ -23,7 +24,7 @@ using Microsoft::WRL::ComPtr;
 ComPtr<IDirect3DDevice9> createDevice(HWND window)
 {
     ComPtr<IDirect3D9> direct3D;
-    direct3D.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+    direct3D = Overlay::adoptComPtr(::Direct3DCreate9(D3D_SDK_VERSION));
     D3DPRESENT_PARAMETERS parameters{};
     parameters.BackBufferWidth = 16;
     parameters.BackBufferHeight = 16;
@@ -62,19 +63,19 @@ TEST(DumpD3D9DeviceTest, DescribesARealDeviceItsAdapterAndDriver)
     const std::vector<std::string> lines = LogCapture::instance().lines();
     ASSERT_EQ(10u, lines.size()) << LogCapture::instance().text();
     EXPECT_EQ("DEBUG === D3D9 Graphics Device Dump Start ===", lines[0]);
-    EXPECT_EQ("DEBUG Adapter ord. 0, in grp. " + std::to_string(caps.AdapterOrdinalInGroup) + "; n.adapters in grp: "
-            + std::to_string(caps.NumberOfAdaptersInGroup),
-        lines[1]);
+    EXPECT_EQ("DEBUG Adapter ord. 0, in grp. " + std::to_string(caps.AdapterOrdinalInGroup) +
+                  "; n.adapters in grp: " + std::to_string(caps.NumberOfAdaptersInGroup),
+              lines[1]);
     EXPECT_EQ(std::string("DEBUG Name: ") + id.DeviceName, lines[2]);
     EXPECT_EQ(std::string("DEBUG Description: ") + id.Description, lines[3]);
-    EXPECT_EQ("DEBUG VID: " + std::to_string(id.VendorId) + ", DID: " + std::to_string(id.DeviceId)
-            + ", SubSysID: " + std::to_string(id.SubSysId) + ", Revision: " + std::to_string(id.Revision),
-        lines[4]);
+    EXPECT_EQ("DEBUG VID: " + std::to_string(id.VendorId) + ", DID: " + std::to_string(id.DeviceId) +
+                  ", SubSysID: " + std::to_string(id.SubSysId) + ", Revision: " + std::to_string(id.Revision),
+              lines[4]);
     EXPECT_EQ("DEBUG Device identifier: " + narrow(guid), lines[5]);
-    EXPECT_EQ(std::string("DEBUG Driver: ") + id.Driver + ", ver: " + std::to_string(version >> 48) + "."
-            + std::to_string((version >> 32) & 0xFFFF) + "." + std::to_string((version >> 16) & 0xFFFF) + "."
-            + std::to_string(version & 0xFFFF),
-        lines[6]);
+    EXPECT_EQ(std::string("DEBUG Driver: ") + id.Driver + ", ver: " + std::to_string(version >> 48) + "." +
+                  std::to_string((version >> 32) & 0xFFFF) + "." + std::to_string((version >> 16) & 0xFFFF) + "." +
+                  std::to_string(version & 0xFFFF),
+              lines[6]);
     EXPECT_EQ("DEBUG Device type: HAL (1)", lines[7]);
     EXPECT_EQ(0u, lines[8].find("DEBUG Available texture mem.: ")) << lines[8];
     EXPECT_EQ("DEBUG === D3D9 Graphics Device Dump End ===", lines[9]);
@@ -131,12 +132,13 @@ ComPtr<IDirect3D9> fakeDirect3D()
     wchar_t path[MAX_PATH * 4];
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
     std::wstring self(path, length);
-    const std::wstring fake = self.substr(0, self.find_last_of(L"\\/") + 1) + L"..\\graphic_device_hook\\fake_graphics_api.dll";
+    const std::wstring fake =
+        self.substr(0, self.find_last_of(L"\\/") + 1) + L"..\\graphic_device_hook\\fake_graphics_api.dll";
     const auto create = reinterpret_cast<IDirect3D9*(WINAPI*)(UINT)>(
         reinterpret_cast<void*>(::GetProcAddress(::LoadLibraryW(fake.c_str()), "Direct3DCreate9")));
     ComPtr<IDirect3D9> direct3D;
     if (create != nullptr)
-        direct3D.Attach(create(D3D_SDK_VERSION));
+        direct3D = Overlay::adoptComPtr(create(D3D_SDK_VERSION));
     return direct3D;
 }
 

@@ -50,7 +50,9 @@ public:
     }
 
 private:
-    LogCapture() : core(Log::Core::initialize(Log::Core::modeSynchronous)), sink(std::make_shared<RecordingSink>(Log::Level::Debug))
+    LogCapture()
+        : core(Log::Core::initialize(Log::Core::modeSynchronous)),
+          sink(std::make_shared<RecordingSink>(Log::Level::Debug))
     {
         core->rootLogger()->addSink(sink);
     }

@@ -65,13 +65,15 @@ RecordLine parseRecordLine(const std::string& text)
     line.event = text.substr(0, position);
     while (position != std::string::npos) {
         const std::size_t start = position + 1;
-        if (text.compare(start, 9, "argument=") == 0) {
-            line.fields["argument"] = text.substr(start + 9);
+        if (text.compare(start, 9, "argument=") == 0 || text.compare(start, 8, "library=") == 0) {
+            const std::size_t equals = text.find('=', start);
+            line.fields[text.substr(start, equals - start)] = text.substr(equals + 1);
             break;
         }
         position = text.find(' ', start);
-        const std::string field = text.substr(start, position == std::string::npos ? std::string::npos
-                                                                                   : position - start);
+        const std::size_t length
+            = position == std::string::npos ? std::string::npos : position - start;
+        const std::string field = text.substr(start, length);
         const std::size_t equals = field.find('=');
         if (equals != std::string::npos) {
             line.fields[field.substr(0, equals)] = field.substr(equals + 1);

@@ -11,7 +11,7 @@
 
 namespace SampleGameTests {
 
-// "event key=value ...": a field "argument" takes the rest of the line.
+// "event key=value ...": a field "argument" or "library" takes the rest of the line.
 struct RecordLine {
     std::string event;
     std::map<std::string, std::string> fields;

@@ -1,5 +1,7 @@
 #include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
 
+#include "hudlink/impl/AdoptComPtr.h"
+
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -45,7 +47,7 @@ D3D9TestDevice::D3D9TestDevice(Kind kind, std::uint32_t width, std::uint32_t hei
         device_ = device;
     } else {
         ComPtr<IDirect3D9> d3d;
-        d3d.Attach(Direct3DCreate9(D3D_SDK_VERSION));
+        d3d = Overlay::adoptComPtr(Direct3DCreate9(D3D_SDK_VERSION));
         if (!d3d) {
             throw std::runtime_error("Direct3DCreate9 failed");
         }
