@@ -11,6 +11,8 @@ GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>
     : folder_(folder), name_(name), record_(folder.file(name + ".txt")),
       commandsPath_(folder.file(name + "-commands.in"))
 {
+    // A record of an earlier run would be read until the game truncates it.
+    ::DeleteFileA(record_.path().c_str());
     std::ofstream(commandsPath_, std::ios::binary | std::ios::trunc);
     // The timer gives the window thread the flow of messages that a game's window has: the
     // library hooks the window when its thread next takes a message from its queue.
