@@ -1,6 +1,6 @@
 // The application and its overlay client in this process, over a Direct3D 9 game loop of the
 // test's own (one thread owns the window and presents, as in most games) and the sample host in
-// a second process: what the client leaves on the game's device when it stops while shown.
+// a second process: what the client leaves on the game's device once hidden or stopped.
 
 #include "hudlink/impl/Application.h"
 #include "hudlink/impl/StartParams.h"
@@ -160,13 +160,13 @@ private:
 
 class OverlayClientGameTest : public testing::Test {
 protected:
-    // The host shows the overlay once registered and stays until the case ends.
-    void startShown()
+    // The host runs the script once registered and stays until the case ends.
+    void start(const std::string& script)
     {
         const std::string pipe = uniqueName("hudlink_client_game_host_");
-        host = std::make_unique<SampleHostProcess>(
-            pipe, std::vector<std::string>{"--picture", "64x48", "--placement", "8,8,72,56", "--script",
-                                           "window; showOverlay; await onOverlayShown; sleep 20000"});
+        host = std::make_unique<SampleHostProcess>(pipe, std::vector<std::string>{"--picture", "64x48", "--placement",
+                                                                                  "8,8,72,56", "--script",
+                                                                                  script + "; sleep 20000"});
         StartParams params;
         params.pipeHostName = pipe;
         params.graphicsApi = 1;
@@ -178,7 +178,6 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return application->getState() == Result::Success; }, 10s))
             << "no overlay client was made for the game window";
         ASSERT_EQ(application->prepareOverlay(), Result::Success);
-        ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
     }
 
     std::unique_ptr<SampleHostProcess> host;
@@ -190,7 +189,8 @@ protected:
 // presenting again: nothing of the overlay may still hold the device.
 TEST_F(OverlayClientGameTest, WindowDestroyedWhileShownLeavesTheDeviceToTheGame)
 {
-    ASSERT_NO_FATAL_FAILURE(startShown());
+    ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown"));
+    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
     std::pair<ULONG, ULONG> counts{1, 1};
     game.runOnGame([&] {
         DestroyWindow(game.window());
@@ -198,6 +198,19 @@ TEST_F(OverlayClientGameTest, WindowDestroyedWhileShownLeavesTheDeviceToTheGame)
     });
     EXPECT_TRUE(host->waitForLine("onClientStopped 0"));
     EXPECT_EQ(application->getState(), Result::Stopped);
+    EXPECT_EQ(counts.first, 0u) << "the device's last Release";
+    EXPECT_EQ(counts.second, 0u) << "the Direct3D object's last Release";
+}
+
+// While hidden nothing of the overlay holds the game's device, the graphics hook's renderer
+// included: the game may release it at any time.
+TEST_F(OverlayClientGameTest, HiddenOverlayLeavesTheDeviceToTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown; hideOverlay; await onOverlayHidden"));
+    ASSERT_TRUE(host->waitForLine("awaited onOverlayHidden", false, 10000ms));
+    std::pair<ULONG, ULONG> counts{1, 1};
+    game.runOnGame([&] { counts = game.finalRelease(); });
+    EXPECT_EQ(application->getState(), Result::Success) << "the client still runs";
     EXPECT_EQ(counts.first, 0u) << "the device's last Release";
     EXPECT_EQ(counts.second, 0u) << "the Direct3D object's last Release";
 }
