@@ -130,10 +130,14 @@ private:
 };
 
 // A window and a device on a thread of their own, which pumps messages and presents until told
-// otherwise, as most games do on one thread. Tasks run on that thread between frames.
+// otherwise, as most games do on one thread; or it leaves the presenting to a render thread of
+// its own. Tasks run on the window's thread between its rounds of messages.
 class Game {
 public:
-    explicit Game(std::unique_ptr<GameDevice> device) : device_(std::move(device)), thread_([this] { run(); }) {}
+    Game(std::unique_ptr<GameDevice> device, bool separateRenderThread)
+        : separateRenderThread_(separateRenderThread), device_(std::move(device)), thread_([this] { run(); })
+    {
+    }
     ~Game()
     {
         runOnGame([this] { quit_ = true; });
@@ -158,10 +162,17 @@ public:
         done.get();
     }
 
-    // On the game's thread: no more frames, then the device's last Release calls.
+    // Waits until `count` more frames have been presented.
+    bool waitFrames(unsigned count)
+    {
+        const unsigned target = frames_.load() + count;
+        return waitUntil([&] { return frames_.load() >= target; }, 10s);
+    }
+
+    // On the window's thread: no more frames, then the device's last Release calls.
     std::pair<ULONG, ULONG> finalRelease()
     {
-        presenting_ = false;
+        stopPresenting();
         return device_->finalRelease();
     }
 
@@ -184,23 +195,45 @@ private:
         return window_ != nullptr && device_->create(window_);
     }
 
+    void present()
+    {
+        device_->present();
+        ++frames_;
+    }
+
+    void stopPresenting()
+    {
+        presenting_ = false;
+        if (renderThread_.joinable())
+            renderThread_.join();
+    }
+
     void run()
     {
         const bool created = create();
-        ready_.set_value(created);
         presenting_ = created;
+        if (created && separateRenderThread_) {
+            renderThread_ = std::thread([this] {
+                while (presenting_) {
+                    present();
+                    std::this_thread::sleep_for(2ms);
+                }
+            });
+        }
+        ready_.set_value(created);
         while (!quit_) {
             MSG message;
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageW(&message);
             runTasks();
-            if (presenting_) {
-                device_->present();
-                // A game's window always has messages; this one makes sure the message hook runs.
+            if (presenting_ && !separateRenderThread_)
+                present();
+            // A game's window always has messages; this one makes sure the message hook runs.
+            if (window_ != nullptr && IsWindow(window_))
                 PostMessageW(window_, WM_NULL, 0, 0);
-            }
             std::this_thread::sleep_for(2ms);
         }
+        stopPresenting();
         device_->finalRelease();
         if (window_ != nullptr && IsWindow(window_))
             DestroyWindow(window_);
@@ -220,10 +253,13 @@ private:
     std::promise<bool> ready_;
     std::mutex mutex_;
     std::vector<std::packaged_task<void()>> tasks_;
-    bool presenting_ = false;
+    const bool separateRenderThread_;
+    std::atomic<bool> presenting_{false};
+    std::atomic<unsigned> frames_{0};
     bool quit_ = false;
     HWND window_ = nullptr;
     std::unique_ptr<GameDevice> device_;
+    std::thread renderThread_;
     // Last: the thread starts once everything above is made.
     std::thread thread_;
 };
@@ -242,7 +278,7 @@ const ApiCase apiCases[] = {
 class OverlayClientGameTest : public testing::TestWithParam<ApiCase> {
 protected:
     // The host runs the script once registered and stays until the case ends.
-    void start(const std::string& script)
+    void start(const std::string& script, bool separateRenderThread = false)
     {
         const std::string pipe = uniqueName("hudlink_client_game_host_");
         host = std::make_unique<SampleHostProcess>(pipe, std::vector<std::string>{"--picture", "64x48", "--placement",
@@ -255,7 +291,8 @@ protected:
         // Kept for the process, as the exports keep theirs.
         application = new Application(params);
         ASSERT_EQ(application->run(), Result::Success);
-        ASSERT_TRUE(game.waitReady());
+        game = std::make_unique<Game>(GetParam().makeDevice(), separateRenderThread);
+        ASSERT_TRUE(game->waitReady());
         ASSERT_TRUE(waitUntil([this] { return application->getState() == Result::Success; }, 10s))
             << "no overlay client was made for the game window";
         ASSERT_EQ(application->prepareOverlay(), Result::Success);
@@ -263,7 +300,7 @@ protected:
 
     std::unique_ptr<SampleHostProcess> host;
     Application* application = nullptr;
-    Game game{GetParam().makeDevice()};
+    std::unique_ptr<Game> game;
 };
 
 // The game destroys its window while the overlay is shown and releases its device without
@@ -273,9 +310,9 @@ TEST_P(OverlayClientGameTest, WindowDestroyedWhileShownLeavesTheDeviceToTheGame)
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown"));
     ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
     std::pair<ULONG, ULONG> counts{1, 1};
-    game.runOnGame([&] {
-        DestroyWindow(game.window());
-        counts = game.finalRelease();
+    game->runOnGame([&] {
+        DestroyWindow(game->window());
+        counts = game->finalRelease();
     });
     EXPECT_TRUE(host->waitForLine("onClientStopped 0"));
     EXPECT_EQ(application->getState(), Result::Stopped);
@@ -290,8 +327,23 @@ TEST_P(OverlayClientGameTest, HiddenOverlayLeavesTheDeviceToTheGame)
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown; hideOverlay; await onOverlayHidden"));
     ASSERT_TRUE(host->waitForLine("awaited onOverlayHidden", false, 10000ms));
     std::pair<ULONG, ULONG> counts{1, 1};
-    game.runOnGame([&] { counts = game.finalRelease(); });
+    game->runOnGame([&] { counts = game->finalRelease(); });
     EXPECT_EQ(application->getState(), Result::Success) << "the client still runs";
+    EXPECT_EQ(counts.first, 0u) << "last Release of the device (Direct3D 9) or swap chain (Direct3D 11)";
+    EXPECT_EQ(counts.second, 0u) << "last Release of the Direct3D object (Direct3D 9) or device (Direct3D 11)";
+}
+
+// The window's thread stops the client while another thread presents: the render thread lets go
+// of the overlay's objects at its next frame, before the graphics hook passes frames through.
+TEST_P(OverlayClientGameTest, StopOnTheWindowThreadReleasesOnTheRenderThread)
+{
+    ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown", true));
+    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    game->runOnGame([&] { DestroyWindow(game->window()); });
+    EXPECT_TRUE(host->waitForLine("onClientStopped 0"));
+    ASSERT_TRUE(game->waitFrames(3));
+    std::pair<ULONG, ULONG> counts{1, 1};
+    game->runOnGame([&] { counts = game->finalRelease(); });
     EXPECT_EQ(counts.first, 0u) << "last Release of the device (Direct3D 9) or swap chain (Direct3D 11)";
     EXPECT_EQ(counts.second, 0u) << "last Release of the Direct3D object (Direct3D 9) or device (Direct3D 11)";
 }
