@@ -4,6 +4,7 @@
 
 #include "tests/e2e/Scenario.h"
 #include "tests/e2e/harness/FrameCheck.h"
+#include "tests/e2e/harness/LibraryLog.h"
 
 #include <chrono>
 
@@ -26,17 +27,29 @@ protected:
         return mismatches;
     }
 
+    // Every show and hide ran on the game's window thread, whatever thread found the need: the
+    // serve task when the host left, the render thread after a drawing error.
+    void expectShowsAndHidesOnTheWindowThread(std::size_t shows, std::size_t hides)
+    {
+        const auto log = readLibraryLog(run_.folder().logFile());
+        const auto windowThread = static_cast<unsigned long>(run_.game().window().number("thread"));
+        using Threads = std::vector<unsigned long>;
+        EXPECT_EQ(threadsOf(log, "Show overlay"), Threads(shows, windowThread));
+        EXPECT_EQ(threadsOf(log, "Hide overlay"), Threads(hides, windowThread));
+    }
+
     GameProcess& startGame()
     {
-        return run_.startGame(api(), {"--render-thread", "--call", "before-device:initializeOverlayEx:" + run_.startArgument(api())});
+        return run_.startGame(
+            api(), {"--render-thread", "--call", "before-device:initializeOverlayEx:" + run_.startArgument(api())});
     }
 };
 
 TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistered)
 {
     // The first host dies holding the overlay block's mutex: the mutex is abandoned, not held.
-    HostProcess& first = run_.startHost({"--picture", "160x100", "--script",
-        "window; showOverlay; await onOverlayShown; holdOverlayMutex; exit"});
+    HostProcess& first = run_.startHost(
+        {"--picture", "160x100", "--script", "window; showOverlay; await onOverlayShown; holdOverlayMutex; exit"});
     GameProcess& game = startGame();
     ASSERT_EQ(waitForClient(), 0);
     expectCall("prepareOverlay", "", 0);
@@ -47,7 +60,8 @@ TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistere
 
     // The next prepare registers with the new host, which shows the overlay: drawing goes on
     // through the abandoned mutex.
-    HostProcess& second = run_.startHost({"--picture", "160x100", "--script", "window; showOverlay; await onOverlayShown; sleep 60000"});
+    HostProcess& second =
+        run_.startHost({"--picture", "160x100", "--script", "window; showOverlay; await onOverlayShown; sleep 60000"});
     expectCall("prepareOverlay", "", 0);
     ASSERT_TRUE(second.waitForLine("registerClient"));
     ASSERT_TRUE(second.waitForLine("onOverlayShown"));
@@ -61,13 +75,14 @@ TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistere
     EXPECT_TRUE(second.linesWith("onClientStopped").empty());
     game.command("quit");
     EXPECT_EQ(game.waitForExit(), 0u);
+    expectShowsAndHidesOnTheWindowThread(2, 2);
 }
 
 TEST_P(HostLoss, ADrawingErrorStopsTheClientAndTheGameGoesOn)
 {
     // The host names a window block whose header the library refuses.
     HostProcess& host = run_.startHost({"--picture", "160x100", "--broken-window", "1", "--script",
-        "window; showOverlay; await onClientStopped 30000"});
+                                        "window; showOverlay; await onClientStopped 30000"});
     GameProcess& game = startGame();
     ASSERT_EQ(waitForClient(), 0);
     expectCall("prepareOverlay", "", 0);
@@ -88,6 +103,7 @@ TEST_P(HostLoss, ADrawingErrorStopsTheClientAndTheGameGoesOn)
     expectCall("prepareOverlay", "", 13);
     game.command("quit");
     EXPECT_EQ(game.waitForExit(), 0u);
+    expectShowsAndHidesOnTheWindowThread(1, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, HostLoss, testing::Values(Api::D3D9, Api::D3D11), apiCaseName);

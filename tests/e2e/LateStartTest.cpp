@@ -9,12 +9,12 @@
 namespace EndToEnd {
 namespace {
 
-class LateStart : public Scenario {
-};
+class LateStart : public Scenario {};
 
 TEST_P(LateStart, DrawsTheExactPictureOnAnRgbaBackBufferOfADeviceWithoutBgraSupport)
 {
-    HostProcess& host = run_.startHost({"--picture", "160x100", "--script", "window; showOverlay; await onClientStopped 30000"});
+    HostProcess& host =
+        run_.startHost({"--picture", "160x100", "--script", "window; showOverlay; await onClientStopped 30000"});
     // Neither --bgra nor --format bgra: the game's device and back buffer are as the library
     // finds them, too late for its device-creation hooks to add the flag.
     GameProcess& game = run_.startGame(api(), {"--render-thread"});

@@ -42,6 +42,7 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
 {
     HostProcess& host = run_.startHost({"--picture", "160x100", "--script",
                                         "window; cursor 3; showOverlay; await onOverlayShown;"
+                                        " await onMouseWheelEvent 30000; cursor 7;"
                                         " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000;"
                                         " await requestShowOverlay 30000; showOverlay; await onOverlayShown 30000;"
                                         " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000"});
@@ -79,11 +80,16 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     EXPECT_EQ(structField(down, "mouseUp").value_or(""), "0") << down;
     const std::string wheel = host.waitForText("onMouseWheelEvent", hostBefore);
     EXPECT_EQ(structField(wheel, "deltaY").value_or(""), "120") << wheel;
+    // Kind 7 hides the player's cursor; the hide gives the game back the cursor it had.
+    ASSERT_TRUE(host.waitForLine("cursor 7"));
+    EXPECT_TRUE(game.waitForEvent("cursor", beforeShow, [](const RecordLine& line) { return line["shown"] == "0"; }));
+    const std::size_t cursorHidden = game.lineCount();
 
     // Escape asks the host to hide; hidden, the frame is the game's own again.
     pressKey(VK_ESCAPE);
     ASSERT_TRUE(host.waitForLine("onOverlayHidden"));
     EXPECT_EQ(plainMismatches(game.capture(), clearColour), "");
+    EXPECT_TRUE(game.waitForEvent("cursor", cursorHidden, [](const RecordLine& line) { return line["shown"] == "1"; }));
 
     // Hidden, the input reaches the game again, and not the host.
     const std::size_t hostHidden = host.lineCount();
