@@ -50,7 +50,7 @@ std::vector<ExpectedCall> requests(long long result)
 
 TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)
 {
-    HostProcess& host = run_.startHost({"--picture", "160x100", "--script", "window; ping"});
+    HostProcess& host = run_.startHost({"--picture", hostPictureOption, "--script", "window; ping"});
     const std::string start = run_.startArgument(api());
     std::vector<ExpectedCall> beforeDevice = requests(12);
     beforeDevice.push_back({"getOverlayClientId", "", 12});

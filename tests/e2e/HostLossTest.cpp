@@ -3,16 +3,12 @@
 // prepare, and the game's own resize afterwards succeeds.
 
 #include "tests/e2e/Scenario.h"
-#include "tests/e2e/harness/FrameCheck.h"
 #include "tests/e2e/harness/LibraryLog.h"
 
 #include <chrono>
 
 namespace EndToEnd {
 namespace {
-
-constexpr std::uint32_t clearColour = 0xC08040; // the sample game's
-const ShownOverlay shownPicture{clearColour, 32, 32, 160, 100};
 
 class HostLoss : public Scenario {
 protected:
@@ -22,7 +18,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::string mismatches;
         do {
-            mismatches = plainMismatches(run_.game().capture(), clearColour);
+            mismatches = plainMismatches(run_.game().capture(), gameClearColour);
         } while (!mismatches.empty() && std::chrono::steady_clock::now() < end);
         return mismatches;
     }
@@ -48,8 +44,8 @@ protected:
 TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistered)
 {
     // The first host dies holding the overlay block's mutex: the mutex is abandoned, not held.
-    HostProcess& first = run_.startHost(
-        {"--picture", "160x100", "--script", "window; showOverlay; await onOverlayShown; holdOverlayMutex; exit"});
+    HostProcess& first = run_.startHost({"--picture", hostPictureOption, "--script",
+                                         "window; showOverlay; await onOverlayShown; holdOverlayMutex; exit"});
     GameProcess& game = startGame();
     ASSERT_EQ(waitForClient(), 0);
     expectCall("prepareOverlay", "", 0);
@@ -60,8 +56,8 @@ TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistere
 
     // The next prepare registers with the new host, which shows the overlay: drawing goes on
     // through the abandoned mutex.
-    HostProcess& second =
-        run_.startHost({"--picture", "160x100", "--script", "window; showOverlay; await onOverlayShown; sleep 60000"});
+    HostProcess& second = run_.startHost(
+        {"--picture", hostPictureOption, "--script", "window; showOverlay; await onOverlayShown; sleep 60000"});
     expectCall("prepareOverlay", "", 0);
     ASSERT_TRUE(second.waitForLine("registerClient"));
     ASSERT_TRUE(second.waitForLine("onOverlayShown"));
@@ -81,7 +77,7 @@ TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistere
 TEST_P(HostLoss, ADrawingErrorStopsTheClientAndTheGameGoesOn)
 {
     // The host names a window block whose header the library refuses.
-    HostProcess& host = run_.startHost({"--picture", "160x100", "--broken-window", "1", "--script",
+    HostProcess& host = run_.startHost({"--picture", hostPictureOption, "--broken-window", "1", "--script",
                                         "window; showOverlay; await onClientStopped 30000"});
     GameProcess& game = startGame();
     ASSERT_EQ(waitForClient(), 0);
@@ -92,7 +88,7 @@ TEST_P(HostLoss, ADrawingErrorStopsTheClientAndTheGameGoesOn)
     // The game keeps presenting its own frames; the stop while shown left nothing of ours on
     // its swap chain or device, so its resize or reset succeeds.
     ASSERT_TRUE(game.waitFrames(30));
-    EXPECT_EQ(plainMismatches(game.capture(), clearColour), "");
+    EXPECT_EQ(plainMismatches(game.capture(), gameClearColour), "");
     const std::size_t before = game.lineCount();
     game.command("resize 400x300");
     const RecordLine resized = game.waitForEvent(api() == Api::D3D9 ? "reset" : "resize", before);

@@ -4,7 +4,6 @@
 // Direct3D 11 renderer draws; Wine's Direct2D accepts it and draws itself.
 
 #include "tests/e2e/Scenario.h"
-#include "tests/e2e/harness/FrameCheck.h"
 
 namespace EndToEnd {
 namespace {
@@ -13,8 +12,8 @@ class LateStart : public Scenario {};
 
 TEST_P(LateStart, DrawsTheExactPictureOnAnRgbaBackBufferOfADeviceWithoutBgraSupport)
 {
-    HostProcess& host =
-        run_.startHost({"--picture", "160x100", "--script", "window; showOverlay; await onClientStopped 30000"});
+    HostProcess& host = run_.startHost(
+        {"--picture", hostPictureOption, "--script", "window; showOverlay; await onClientStopped 30000"});
     // Neither --bgra nor --format bgra: the game's device and back buffer are as the library
     // finds them, too late for its device-creation hooks to add the flag.
     GameProcess& game = run_.startGame(api(), {"--render-thread"});
@@ -26,7 +25,7 @@ TEST_P(LateStart, DrawsTheExactPictureOnAnRgbaBackBufferOfADeviceWithoutBgraSupp
     ASSERT_EQ(waitForClient(), 0);
     expectCall("prepareOverlay", "", 0);
     ASSERT_TRUE(host.waitForLine("onOverlayShown"));
-    EXPECT_EQ(overlayMismatches(game.capture(), ShownOverlay{0xC08040, 32, 32, 160, 100}), "");
+    EXPECT_EQ(overlayMismatches(game.capture(), shownPicture), "");
     game.command("quit");
     EXPECT_EQ(game.waitForExit(), 0u);
 }

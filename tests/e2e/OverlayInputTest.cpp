@@ -5,14 +5,10 @@
 
 #include "tests/e2e/Scenario.h"
 #include "tests/e2e/harness/Desktop.h"
-#include "tests/e2e/harness/FrameCheck.h"
 #include "tests/e2e/harness/LibraryLog.h"
 
 namespace EndToEnd {
 namespace {
-
-constexpr std::uint32_t clearColour = 0xC08040; // the sample game's
-const ShownOverlay shownPicture{clearColour, 32, 32, 160, 100};
 
 class OverlayInput : public Scenario {
 protected:
@@ -40,7 +36,7 @@ protected:
 
 TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
 {
-    HostProcess& host = run_.startHost({"--picture", "160x100", "--script",
+    HostProcess& host = run_.startHost({"--picture", hostPictureOption, "--script",
                                         "window; cursor 3; showOverlay; await onOverlayShown;"
                                         " await onMouseWheelEvent 30000; cursor 7;"
                                         " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000;"
@@ -88,7 +84,7 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     // Escape asks the host to hide; hidden, the frame is the game's own again.
     pressKey(VK_ESCAPE);
     ASSERT_TRUE(host.waitForLine("onOverlayHidden"));
-    EXPECT_EQ(plainMismatches(game.capture(), clearColour), "");
+    EXPECT_EQ(plainMismatches(game.capture(), gameClearColour), "");
     EXPECT_TRUE(game.waitForEvent("cursor", cursorHidden, [](const RecordLine& line) { return line["shown"] == "1"; }));
 
     // Hidden, the input reaches the game again, and not the host.

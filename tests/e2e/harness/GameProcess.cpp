@@ -110,7 +110,7 @@ bool GameProcess::waitFrames(unsigned count, Limit limit)
     return false;
 }
 
-Picture GameProcess::capture()
+SampleGame::Picture GameProcess::capture()
 {
     const std::string path = folder_.file(name_ + "-frame-" + std::to_string(++captures_) + ".ppm");
     const std::size_t from = lineCount();
@@ -118,7 +118,7 @@ Picture GameProcess::capture()
     if (!waitForEvent("capture", from)) {
         throw std::runtime_error("the game did not capture its back buffer");
     }
-    return readPpm(path);
+    return SampleGame::readPpm(path);
 }
 
 RecordLine GameProcess::window() const
