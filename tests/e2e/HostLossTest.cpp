@@ -34,6 +34,32 @@ protected:
         EXPECT_EQ(threadsOf(log, "Hide overlay"), Threads(hides, windowThread));
     }
 
+    // Shown, then the game destroys its window and, without presenting again, releases its
+    // swap chain and device: the client stops with 0 and none of its references is left.
+    void expectWindowDestroyedWhileShownLeavesTheDevice(const std::vector<std::string>& threads)
+    {
+        HostProcess& host = run_.startHost({"--picture", hostPictureOption, "--script",
+                                            "window; showOverlay; await onOverlayShown; await onClientStopped 30000"});
+        std::vector<std::string> options{"--final-release", "--call",
+                                         "before-device:initializeOverlayEx:" + run_.startArgument(api())};
+        options.insert(options.end(), threads.begin(), threads.end());
+        GameProcess& game = run_.startGame(api(), options);
+        ASSERT_EQ(waitForClient(), 0);
+        expectCall("prepareOverlay", "", 0);
+        ASSERT_TRUE(host.waitForLine("onOverlayShown"));
+        game.command("destroy-window");
+        ASSERT_TRUE(host.waitForLine("onClientStopped"));
+        EXPECT_EQ(host.linesWith("onClientStopped"), std::vector<std::string>{"onClientStopped 0"});
+        expectCall("getOverlayClientState", "", 13);
+        game.command("quit");
+        ASSERT_EQ(game.waitForExit(), 0u);
+        const auto released = game.events("final-release");
+        ASSERT_EQ(released.size(), 1u);
+        EXPECT_EQ(released[0][api() == Api::D3D9 ? "device" : "swap-chain"], "0") << released[0].text;
+        EXPECT_EQ(released[0][api() == Api::D3D9 ? "d3d" : "device"], "0") << released[0].text;
+        expectShowsAndHidesOnTheWindowThread(1, 1);
+    }
+
     GameProcess& startGame()
     {
         return run_.startGame(
@@ -100,6 +126,22 @@ TEST_P(HostLoss, ADrawingErrorStopsTheClientAndTheGameGoesOn)
     game.command("quit");
     EXPECT_EQ(game.waitForExit(), 0u);
     expectShowsAndHidesOnTheWindowThread(1, 1);
+}
+
+TEST_P(HostLoss, TheWindowDestroyedWhileShownLeavesTheDeviceToTheGame)
+{
+    // The window thread presents: the stop comes on the render thread, from the destruction.
+    expectWindowDestroyedWhileShownLeavesTheDevice({});
+}
+
+// Disabled until the library lets go of its render objects without a further hooked call: a stop
+// on the window thread (the window destroyed) leaves their release to the render thread's next
+// Present, Reset or ResizeBuffers, which a game that stopped presenting never makes, so its last
+// Releases of the swap chain and device (Direct3D 11) or device and Direct3D object (Direct3D 9)
+// do not return 0.
+TEST_P(HostLoss, DISABLED_TheWindowDestroyedWhileShownLeavesTheDeviceToAGameWithARenderThread)
+{
+    expectWindowDestroyedWhileShownLeavesTheDevice({"--render-thread"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, HostLoss, testing::Values(Api::D3D9, Api::D3D11), apiCaseName);

@@ -96,12 +96,20 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     click(screenPoint(250, 200));
     EXPECT_TRUE(game.waitForEvent("input", gameBefore,
                                   [](const RecordLine& line) { return line["message"] == "WM_LBUTTONDOWN"; }));
-    const auto reached = gameInput(gameBefore);
+    const std::size_t beforeWheel = game.lineCount();
+    turnWheel(screenPoint(250, 200), WHEEL_DELTA);
+    EXPECT_TRUE(game.waitForEvent("input", beforeWheel,
+                                  [](const RecordLine& line) { return line["message"] == "WM_MOUSEWHEEL"; }));
+    // In the queue's order: what came before the hide's key B was withheld from the game.
     bool sawB = false;
-    for (const auto& line : reached) {
+    for (const auto& line : gameInput(gameBefore)) {
+        if (line["message"] == "WM_KEYDOWN" && line["wparam"] == "0x00000042") {
+            sawB = true;
+            break;
+        }
         const bool keyA = line["wparam"] == "0x00000041";
-        EXPECT_FALSE(keyA || line["message"] == "WM_MOUSEWHEEL") << "withheld while shown: " << line.text;
-        sawB = sawB || (line["message"] == "WM_KEYDOWN" && line["wparam"] == "0x00000042");
+        EXPECT_FALSE(keyA || line["message"] == "WM_MOUSEWHEEL" || line["message"] == "WM_LBUTTONDOWN")
+            << "withheld while shown: " << line.text;
     }
     EXPECT_TRUE(sawB) << "the key pressed after the hide reaches the game";
     EXPECT_EQ(host.linesWith("onMouseClickEvent").size(), 2u) << "only the click while shown, down and up";
