@@ -54,6 +54,8 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     // Shown: the frame dimmed to 40 %, the picture exact at its placement; the host's cursor.
     ASSERT_TRUE(host.waitForLine("onOverlayShown"));
     EXPECT_EQ(overlayMismatches(game.capture(), shownPicture), "");
+    // Another program's window may have taken the foreground meanwhile, and with it the cursor.
+    ASSERT_TRUE(bringToForeground(game.windowHandle()));
     EXPECT_TRUE(game.waitForEvent("cursor", beforeShow, [](const RecordLine& line) {
         return line["shape"] == "hand" && line["shown"] == "1";
     })) << "the host's cursor kind 3 is the hand, set on the window thread that the player's cursor follows";

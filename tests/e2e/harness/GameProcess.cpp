@@ -15,9 +15,10 @@ GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>
     ::DeleteFileA(record_.path().c_str());
     std::ofstream(commandsPath_, std::ios::binary | std::ios::trunc);
     // The timer gives the window thread the flow of messages that a game's window has: the
-    // library hooks the window when its thread next takes a message from its queue.
-    std::vector<std::string> arguments{"--record", record_.path(),   "--commands", commandsPath_,
-                                       "--load",   hudlinkDllPath(), "--timer",    "20"};
+    // library hooks the window when its thread next takes a message from its queue. No
+    // "frames" lines unless asked for (a later --report-every wins): they would fill the tails.
+    std::vector<std::string> arguments{"--record",       record_.path(), "--commands", commandsPath_,    "--load",
+                                       hudlinkDllPath(), "--timer",      "20",         "--report-every", "0"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     process_ = std::make_unique<ChildProcess>(sampleGamePath(), arguments);
 }
