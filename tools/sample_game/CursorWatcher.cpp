@@ -40,8 +40,9 @@ void CursorWatcher::check(unsigned frame)
     known_ = true;
     cursor_ = info.hCursor;
     shown_ = shown;
-    record_.write("cursor frame=" + std::to_string(frame) + " shown=" + std::to_string(shown) +
-                  " shape=" + shapeName(info.hCursor));
+    // The cursor is the foreground thread's: the window says whose it is.
+    record_.write("cursor frame=" + std::to_string(frame) + " shown=" + std::to_string(shown) + " shape="
+        + shapeName(info.hCursor) + " foreground=" + handleText(::GetForegroundWindow()));
 }
 
 } // namespace SampleGame
