@@ -41,8 +41,8 @@ void CursorWatcher::check(unsigned frame)
     cursor_ = info.hCursor;
     shown_ = shown;
     // The cursor is the foreground thread's: the window says whose it is.
-    record_.write("cursor frame=" + std::to_string(frame) + " shown=" + std::to_string(shown) + " shape="
-        + shapeName(info.hCursor) + " foreground=" + handleText(::GetForegroundWindow()));
+    record_.write("cursor frame=" + std::to_string(frame) + " shown=" + std::to_string(shown) +
+                  " shape=" + shapeName(info.hCursor) + " foreground=" + handleText(::GetForegroundWindow()));
 }
 
 } // namespace SampleGame
