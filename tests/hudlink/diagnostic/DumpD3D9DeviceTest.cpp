@@ -3,7 +3,7 @@
 #include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
+#include "tests/log/LogCapture.h"
 #include "tests/hudlink/rendering/support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 
 namespace {
 
-using GraphicsHookTest::LogCapture;
 using Microsoft::WRL::ComPtr;
 
 ComPtr<IDirect3DDevice9> createDevice(HWND window)

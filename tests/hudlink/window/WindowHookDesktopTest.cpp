@@ -1,7 +1,7 @@
 // The window hook with real mouse input on the display: needs the foreground and the pointer.
 #include "hudlink/impl/WindowHook.h"
 
-#include "tests/hudlink/window/LogCapture.h"
+#include "tests/log/LogCapture.h"
 #include "tests/hudlink/window/RecordingListener.h"
 #include "tests/hudlink/window/WindowThread.h"
 
@@ -20,7 +20,7 @@ namespace {
 using namespace WindowTest;
 using namespace std::chrono_literals;
 
-::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCapture);
+::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCaptureEnvironment);
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
 {
@@ -111,7 +111,8 @@ protected:
 TEST_F(WindowHookDesktopTest, ARealDoubleClickCountsOneThenTwo)
 {
     HHOOK recorder = nullptr;
-    thread.run([&] { recorder = SetWindowsHookExW(WH_GETMESSAGE, &recordSystemMessages, nullptr, GetCurrentThreadId()); });
+    thread.run(
+        [&] { recorder = SetWindowsHookExW(WH_GETMESSAGE, &recordSystemMessages, nullptr, GetCurrentThreadId()); });
     ASSERT_TRUE(recorder);
     hook->setCaptureInput(true);
     movePointer(260, 220);
