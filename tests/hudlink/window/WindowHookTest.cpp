@@ -4,6 +4,7 @@
 #include "hudlink/impl/WindowHook.h"
 
 #include "tests/log/LogCapture.h"
+#include "tests/hudlink/window/LaterMessageHook.h"
 #include "tests/hudlink/window/RecordingListener.h"
 #include "tests/hudlink/window/RecordingSubclassing.h"
 #include "tests/hudlink/window/WindowThread.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -295,52 +295,25 @@ TEST_F(WindowHookTest, SetCursorAndRawInputReachTheGameOnlyWhileNotCaptured)
     }
 }
 
-// A message hook of the game's own, installed after the window hook.
-std::mutex laterHookMutex;
-std::vector<UINT> laterHookSaw;
-
-LRESULT CALLBACK laterHook(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HC_ACTION && (wParam & PM_REMOVE)) {
-        std::lock_guard<std::mutex> lock(laterHookMutex);
-        laterHookSaw.push_back(reinterpret_cast<MSG*>(lParam)->message);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-bool laterHookSawKey()
-{
-    std::lock_guard<std::mutex> lock(laterHookMutex);
-    for (UINT message : laterHookSaw)
-        if (message == WM_KEYDOWN)
-            return true;
-    return false;
-}
-
 TEST_F(WindowHookTest, ASizeChangeReportsAndPutsTheMessageHookFirstAgain)
 {
     start();
     hook->setCaptureInput(true);
-    HHOOK later = nullptr;
-    thread.run([&] { later = SetWindowsHookExW(WH_GETMESSAGE, &laterHook, nullptr, GetCurrentThreadId()); });
-    ASSERT_TRUE(later);
+    LaterMessageHook later(thread);
+    ASSERT_TRUE(later.installed());
 
     deliver(WM_KEYDOWN, VK_F9, 0);
-    EXPECT_TRUE(laterHookSawKey()) << "the later hook should run first";
+    EXPECT_TRUE(later.saw(WM_KEYDOWN)) << "the later hook should run first";
     EXPECT_FALSE(listener.callsNamed("onKeyEvent").empty());
 
     thread.run(
         [&] { SetWindowPos(thread.window(), nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); });
     EXPECT_FALSE(listener.callsNamed("onWindowResized").empty());
-    {
-        std::lock_guard<std::mutex> lock(laterHookMutex);
-        laterHookSaw.clear();
-    }
+    later.clear();
     deliver(WM_KEYDOWN, VK_F9, 0);
-    EXPECT_FALSE(laterHookSawKey()) << "the window hook was not installed again ahead of the later hook";
+    EXPECT_FALSE(later.saw(WM_KEYDOWN)) << "the window hook was not installed again ahead of the later hook";
     EXPECT_FALSE(listener.callsNamed("onKeyEvent").empty());
     EXPECT_FALSE(thread.sawMessage(WM_KEYDOWN));
-    thread.run([&] { UnhookWindowsHookEx(later); });
 }
 
 TEST_F(WindowHookTest, TheWindowsDestructionIsReportedOnceAndEndsTheHook)
