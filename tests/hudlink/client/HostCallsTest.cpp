@@ -11,22 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace Overlay {
 namespace {
 
+using Ipc::ServerTests::recordOf;
 using Ipc::ServerTests::SampleHostProcess;
 using Ipc::ServerTests::uniqueName;
 using OverlayClientApi::Result;
-
-template <typename T>
-std::string text(const char* method, const T& value)
-{
-    std::ostringstream out;
-    out << method << ' ' << value;
-    return out.str();
-}
 
 class HostCallsTest : public testing::Test {
 protected:
@@ -84,7 +75,7 @@ TEST_F(HostCallsTest, FirstPrepareRegistersAndTheNextOnlyPings)
     startHost({"--host-id", "77", "--host-version", "host 2.5"});
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info));
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info));
-    const std::vector<std::string> expected = {"connected", text("registerClient", info), "ping"};
+    const std::vector<std::string> expected = {"connected", recordOf("registerClient", info), "ping"};
     EXPECT_EQ(expected, host->waitForRecords(expected.size()));
     EXPECT_EQ(
         (std::vector<std::wstring>{L"INFO Register client...",
@@ -107,8 +98,8 @@ TEST_F(HostCallsTest, RefusedRegistrationReturns11ClosesAndTheNextPrepareRegiste
     EXPECT_EQ(Result::OtherError, HostCalls::prepare(*connection, info));
     EXPECT_FALSE(connection->client().isOpen());
     EXPECT_EQ(Result::OtherError, HostCalls::prepare(*connection, info));
-    EXPECT_EQ((std::vector<std::string>{"connected", text("registerClient", info), "disconnected", "connected",
-                                        text("registerClient", info), "disconnected"}),
+    EXPECT_EQ((std::vector<std::string>{"connected", recordOf("registerClient", info), "disconnected", "connected",
+                                        recordOf("registerClient", info), "disconnected"}),
               host->waitForRecords(6));
     EXPECT_EQ(L"ERROR Failed to register client", lines().at(1));
 }
@@ -120,8 +111,8 @@ TEST_F(HostCallsTest, ConnectionTheHostDroppedIsRegisteredAgainWithoutLoggingThe
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info)); // pings: call 2, then dropped
     ASSERT_TRUE(host->waitForLine("disconnected"));
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info)); // the ping fails: registers again
-    const std::vector<std::string> expected = {"connected", text("registerClient", info), "ping", "disconnected",
-                                               "connected", text("registerClient", info)};
+    const std::vector<std::string> expected = {"connected", recordOf("registerClient", info), "ping", "disconnected",
+                                               "connected", recordOf("registerClient", info)};
     EXPECT_EQ(expected, host->waitForRecords(expected.size()));
     for (const auto& line : lines())
         EXPECT_EQ(std::wstring::npos, line.find(L"Failed to send")) << std::string(line.begin(), line.end());
@@ -159,8 +150,8 @@ TEST_F(HostCallsTest, ShowRequestsCarryTheTestBlockExactly)
     expected.relativeSize.__set_height(0.8125);
     expected.__set_color(-0x11223344);
     expected.__set_useCef(true);
-    EXPECT_EQ((std::vector<std::string>{"connected", text("registerClient", info), "requestShowOverlay", "ping",
-                                        text("requestShowTestOverlay", expected)}),
+    EXPECT_EQ((std::vector<std::string>{"connected", recordOf("registerClient", info), "requestShowOverlay", "ping",
+                                        recordOf("requestShowTestOverlay", expected)}),
               host->waitForRecords(5));
 }
 
