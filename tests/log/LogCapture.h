@@ -5,6 +5,7 @@
 
 #include "log/Core.h"
 #include "log/Logger.h"
+#include "tests/WaitUntil.h"
 #include "tests/log/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class LogCapture {
@@ -61,13 +61,7 @@ public:
     // For lines logged on another thread.
     bool waitForMessage(const std::wstring& message, std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!hasMessage(message)) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return waitUntil([&] { return hasMessage(message); }, timeout);
     }
 
     // Every line, one to a row, for a failure message.

@@ -3,6 +3,7 @@
 
 #include "tests/log/LogCapture.h"
 #include "tests/hudlink/window/WindowThread.h"
+#include "tests/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -62,17 +63,6 @@ HWND invokerWindow()
             return window;
     }
     return nullptr;
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
 }
 
 class InvokerTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "tests/hudlink/window/LaterMessageHook.h"
 #include "tests/hudlink/window/RecordingListener.h"
 #include "tests/hudlink/window/WindowThread.h"
+#include "tests/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,6 @@ using namespace WindowTest;
 using namespace std::chrono_literals;
 
 ::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCaptureEnvironment);
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 void sendMouse(DWORD flags, int x = 0, int y = 0)
 {
