@@ -3,8 +3,6 @@
 // same swap chain or device (the hook's trampoline, called directly), rounds alternating.
 #include "benchmarks/rendering/HookedPresentBenchmark.h"
 
-#include "hudlink/impl/AdoptComPtr.h"
-
 #include "hudlink/impl/graphic_device_hook/GraphicApi.h"
 #include "hudlink/impl/graphic_device_hook/GraphicDeviceHookListener.h"
 #include "hudlink/impl/graphic_device_hook/GetModule.h"
@@ -13,7 +11,7 @@
 #include "hudlink/impl/hook_utils/HookUtils.h"
 
 #include "tests/hudlink/rendering/support/D3D11TestDevice.h"
-#include "tests/hudlink/rendering/support/TestWindow.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +24,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Microsoft::WRL::ComPtr;
 
 // The hidden overlay's path: the client has nothing to draw.
 class IdleListener : public Overlay::GraphicDeviceHookListener {
@@ -121,24 +118,10 @@ void direct3D9()
     ::LoadLibraryW(L"d3d9.dll");
     Overlay::D3D9Hook hook(Overlay::getModule(L"d3d9.dll"));
     Overlay::attachHooks(hook.getHooks());
-    RenderingTest::TestWindow window(640, 480);
-    ComPtr<IDirect3D9> direct3D;
-    direct3D = Overlay::adoptComPtr(::Direct3DCreate9(D3D_SDK_VERSION));
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = 640;
-    parameters.BackBufferHeight = 480;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = window.handle();
-    parameters.Windowed = TRUE;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    ComPtr<IDirect3DDevice9> device;
-    if (!direct3D || FAILED(direct3D->CreateDevice(0, D3DDEVTYPE_HAL, window.handle(),
-                                                   D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device)))
-        throw std::runtime_error("no Direct3D 9 device");
+    RenderingTest::D3D9TestDevice device(RenderingTest::D3D9TestDevice::Kind::Plain, 640, 480);
     using Present = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, const RECT*, const RECT*, HWND, const RGNDATA*);
     const auto unhookedPresent = reinterpret_cast<Present>(trampolineOf(hook, "Present"));
-    IDirect3DDevice9* raw = device.Get();
+    IDirect3DDevice9* raw = device.device();
     compare(
         "Direct3D 9 frame 640x480", hook,
         [&] {

@@ -7,6 +7,7 @@
 
 #include "tests/ipc/server/SampleHostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
+#include "tests/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,6 @@ using Ipc::ServerTests::SampleHostProcess;
 using Ipc::ServerTests::uniqueName;
 using OverlayClientApi::Result;
 using namespace std::chrono_literals;
-
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 // The game's device of one API: made for the window, presented every frame, released last.
 class GameDevice {

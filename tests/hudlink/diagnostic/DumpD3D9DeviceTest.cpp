@@ -3,8 +3,8 @@
 #include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
-#include "tests/hudlink/rendering/support/TestWindow.h"
+#include "tests/log/LogCapture.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +18,7 @@
 
 namespace {
 
-using GraphicsHookTest::LogCapture;
 using Microsoft::WRL::ComPtr;
-
-ComPtr<IDirect3DDevice9> createDevice(HWND window)
-{
-    ComPtr<IDirect3D9> direct3D;
-    direct3D = Overlay::adoptComPtr(::Direct3DCreate9(D3D_SDK_VERSION));
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = 16;
-    parameters.BackBufferHeight = 16;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    ComPtr<IDirect3DDevice9> device;
-    if (direct3D)
-        direct3D->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device);
-    return device;
-}
 
 std::string narrow(const wchar_t* text)
 {
@@ -44,9 +27,8 @@ std::string narrow(const wchar_t* text)
 
 TEST(DumpD3D9DeviceTest, DescribesARealDeviceItsAdapterAndDriver)
 {
-    RenderingTest::TestWindow window(16, 16);
-    const ComPtr<IDirect3DDevice9> device = createDevice(window.handle());
-    ASSERT_TRUE(device);
+    const RenderingTest::D3D9TestDevice game(RenderingTest::D3D9TestDevice::Kind::Plain, 16, 16);
+    IDirect3DDevice9* const device = game.device();
     D3DCAPS9 caps{};
     device->GetDeviceCaps(&caps);
     ComPtr<IDirect3D9> direct3D;
@@ -58,7 +40,7 @@ TEST(DumpD3D9DeviceTest, DescribesARealDeviceItsAdapterAndDriver)
     const auto version = static_cast<unsigned long long>(id.DriverVersion.QuadPart);
 
     LogCapture::instance().clear();
-    Overlay::dumpD3D9Device(device.Get());
+    Overlay::dumpD3D9Device(device);
 
     const std::vector<std::string> lines = LogCapture::instance().lines();
     ASSERT_EQ(10u, lines.size()) << LogCapture::instance().text();
@@ -144,12 +126,10 @@ ComPtr<IDirect3D9> fakeDirect3D()
 
 TEST(DumpD3D9DeviceTest, AdapterValuesAndAnUnknownDeviceType)
 {
-    RenderingTest::TestWindow window(16, 16);
-    const ComPtr<IDirect3DDevice9> real = createDevice(window.handle());
-    ASSERT_TRUE(real);
+    const RenderingTest::D3D9TestDevice real(RenderingTest::D3D9TestDevice::Kind::Plain, 16, 16);
     const ComPtr<IDirect3D9> direct3D = fakeDirect3D();
     ASSERT_TRUE(direct3D);
-    StandInDevice standIn(real.Get());
+    StandInDevice standIn(real.device());
     standInDirect3D = direct3D.Get();
     standInType = static_cast<D3DDEVTYPE>(5);
 
@@ -174,10 +154,8 @@ TEST(DumpD3D9DeviceTest, AdapterValuesAndAnUnknownDeviceType)
 
 TEST(DumpD3D9DeviceTest, NoDirect3DObjectGivesOnlyTheErrorLineBeforeTheDeviceType)
 {
-    RenderingTest::TestWindow window(16, 16);
-    const ComPtr<IDirect3DDevice9> real = createDevice(window.handle());
-    ASSERT_TRUE(real);
-    StandInDevice standIn(real.Get());
+    const RenderingTest::D3D9TestDevice real(RenderingTest::D3D9TestDevice::Kind::Plain, 16, 16);
+    StandInDevice standIn(real.device());
     standInDirect3D = nullptr;
     standInType = D3DDEVTYPE_REF;
 

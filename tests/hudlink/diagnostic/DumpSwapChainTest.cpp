@@ -4,7 +4,7 @@
 #include "hudlink/impl/diagnostic/DumpSwapChain.h"
 #include "hudlink/impl/diagnostic/DxgiNames.h"
 
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
+#include "tests/log/LogCapture.h"
 #include "tests/hudlink/rendering/support/D3D11TestDevice.h"
 #include "tests/hudlink/rendering/support/WrappedSwapChain.h"
 
@@ -16,7 +16,6 @@
 
 namespace {
 
-using GraphicsHookTest::LogCapture;
 using Microsoft::WRL::ComPtr;
 
 // A swap chain whose description or device cannot be had (a failure this machine never gives).

@@ -3,7 +3,7 @@
 #include "hudlink/impl/graphic_device_hook/directx/D3DHook.h"
 
 #include "tests/hudlink/graphic_device_hook/DummyWindows.h"
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
+#include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-using GraphicsHookTest::LogCapture;
 
 std::wstring besideThisProgram(const wchar_t* name)
 {

@@ -6,7 +6,7 @@
 #include "hudlink/impl/graphic_device_hook/directx/D3DHook.h"
 
 #include "tests/hudlink/graphic_device_hook/DummyWindows.h"
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
+#include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-using GraphicsHookTest::LogCapture;
 
 // The module, loaded for the rest of the program as the owner loads it.
 HMODULE loaded(const wchar_t* name)
