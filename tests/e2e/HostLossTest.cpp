@@ -51,12 +51,7 @@ protected:
         ASSERT_TRUE(host.waitForLine("onClientStopped"));
         EXPECT_EQ(host.linesWith("onClientStopped"), std::vector<std::string>{"onClientStopped 0"});
         expectCall("getOverlayClientState", "", 13);
-        game.command("quit");
-        ASSERT_EQ(game.waitForExit(), 0u);
-        const auto released = game.events("final-release");
-        ASSERT_EQ(released.size(), 1u);
-        EXPECT_EQ(released[0][api() == Api::D3D9 ? "device" : "swap-chain"], "0") << released[0].text;
-        EXPECT_EQ(released[0][api() == Api::D3D9 ? "d3d" : "device"], "0") << released[0].text;
+        expectQuitReleasesEverything();
         expectShowsAndHidesOnTheWindowThread(1, 1);
     }
 

@@ -130,12 +130,7 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     EXPECT_TRUE(host.linesWith("step failed").empty());
 
     // After a hide nothing of the library holds the game's swap chain or device.
-    game.command("quit");
-    ASSERT_EQ(game.waitForExit(), 0u);
-    const auto released = game.events("final-release");
-    ASSERT_EQ(released.size(), 1u);
-    EXPECT_EQ(released[0][api() == Api::D3D9 ? "device" : "swap-chain"], "0") << released[0].text;
-    EXPECT_EQ(released[0][api() == Api::D3D9 ? "d3d" : "device"], "0") << released[0].text;
+    expectQuitReleasesEverything();
 
     // Subclassing (the client is made right after it), showing and hiding ran on the window
     // thread, although the exports and the frames came from the render thread.

@@ -29,6 +29,10 @@ protected:
     // Waits until the game's getOverlayClientState gives 0: the window is hooked and the client
     // runs. Gives the last result (7 while the window is not hooked yet).
     long long waitForClient();
+    // Ends the game (started with --final-release) and expects the last Releases of its swap
+    // chain and device (Direct3D 11) or device and Direct3D object (Direct3D 9) to return 0:
+    // nothing of the library holds them.
+    void expectQuitReleasesEverything();
 
     EndToEnd::Run run_; // qualified: testing::Test has a Run of its own
 };
