@@ -14,16 +14,16 @@ struct TypeList {
 template <typename... Args>
 class ArgumentsSet : public TypeList<Args...> {
 public:
-    explicit ArgumentsSet(Args... args) : m_values(std::move(args)...) {}
+    explicit ArgumentsSet(Args... args) : values_(std::move(args)...) {}
 
     template <typename T>
     const T& get() const
     {
-        return std::get<T>(m_values);
+        return std::get<T>(values_);
     }
 
 private:
-    std::tuple<Args...> m_values;
+    std::tuple<Args...> values_;
 };
 
 } // namespace Err

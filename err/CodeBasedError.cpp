@@ -6,22 +6,22 @@
 
 namespace Err {
 
-CodeBasedError<SystemError_t>::CodeBasedError(DWORD code, const std::string& message) : Error2(message), m_code(code) {}
+CodeBasedError<SystemError_t>::CodeBasedError(DWORD code, const std::string& message) : Error2(message), code_(code) {}
 
 CodeBasedError<SystemError_t>::~CodeBasedError() = default;
 
 const char* CodeBasedError<SystemError_t>::what() const noexcept
 {
-    if (!m_what.empty())
-        return m_what.c_str();
+    if (!what_.empty())
+        return what_.c_str();
     try {
         std::string text = Error2::what();
-        const std::string systemText = details::systemMessage(m_code);
+        const std::string systemText = details::systemMessage(code_);
         if (!systemText.empty())
             text += " " + systemText;
-        text += " (" + std::to_string(static_cast<std::int32_t>(m_code)) + ")";
-        m_what = std::move(text);
-        return m_what.c_str();
+        text += " (" + std::to_string(static_cast<std::int32_t>(code_)) + ")";
+        what_ = std::move(text);
+        return what_.c_str();
     } catch (...) {
         // Out of memory: the text without the code is all that can be given.
         return Error2::what();

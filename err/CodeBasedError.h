@@ -32,11 +32,11 @@ public:
     const std::string& typeName() const override;
     std::shared_ptr<Error> clone() const override;
 
-    DWORD code() const noexcept { return m_code; }
+    DWORD code() const noexcept { return code_; }
 
 private:
-    mutable std::string m_what;
-    DWORD m_code;
+    mutable std::string what_;
+    DWORD code_;
 };
 
 } // namespace Err

@@ -17,7 +17,7 @@ std::string composeBaseText(std::error_code code, const std::string& message)
 
 } // namespace
 
-Error::Error(std::error_code code, const std::string& message) : std::system_error(code), m_message(message)
+Error::Error(std::error_code code, const std::string& message) : std::system_error(code), message_(message)
 {
     std::runtime_error::operator=(std::runtime_error(composeBaseText(code, message)));
 }

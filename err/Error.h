@@ -25,13 +25,13 @@ public:
     // A copy of this object as its most derived type.
     virtual std::shared_ptr<Error> clone() const;
 
-    const std::string& message() const noexcept { return m_message; }
+    const std::string& message() const noexcept { return message_; }
 
 protected:
     Error(std::error_code code, const std::string& message);
 
 private:
-    std::string m_message;
+    std::string message_;
 };
 
 } // namespace Err

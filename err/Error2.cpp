@@ -20,8 +20,8 @@ Error2::Error2(const std::string& message) : Error(messageCode(), message) {}
 Error2::Error2(std::shared_ptr<Error> cause, const std::string& message) : Error(messageCode(), message)
 {
     if (cause) {
-        m_causeText = "\r\n+ " + std::string(cause->what());
-        m_causeType = cause->fullTypeName();
+        causeText_ = "\r\n+ " + std::string(cause->what());
+        causeType_ = cause->fullTypeName();
     }
 }
 
@@ -29,17 +29,17 @@ Error2::~Error2() = default;
 
 const char* Error2::what() const noexcept
 {
-    if (!m_what.empty())
-        return m_what.c_str();
+    if (!what_.empty())
+        return what_.c_str();
     try {
         const char* base = std::runtime_error::what();
         const std::string baseText = base ? base : "Unknown exception";
         std::string text = "[" + typeName() + "]";
         if (!baseText.empty())
             text += " " + baseText;
-        text += m_causeText;
-        m_what = std::move(text);
-        return m_what.c_str();
+        text += causeText_;
+        what_ = std::move(text);
+        return what_.c_str();
     } catch (...) {
         // Out of memory: the base text is all that can be given.
         return std::runtime_error::what();
@@ -59,13 +59,13 @@ const std::string& Error2::typeName() const
 
 const std::string& Error2::fullTypeName() const
 {
-    if (m_fullTypeName.empty()) {
+    if (fullTypeName_.empty()) {
         std::string name = typeName();
-        if (!m_causeType.empty())
-            name += "+" + m_causeType;
-        m_fullTypeName = std::move(name);
+        if (!causeType_.empty())
+            name += "+" + causeType_;
+        fullTypeName_ = std::move(name);
     }
-    return m_fullTypeName;
+    return fullTypeName_;
 }
 
 std::shared_ptr<Error> Error2::clone() const

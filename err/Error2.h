@@ -28,10 +28,10 @@ public:
     std::shared_ptr<Error> clone() const override;
 
 private:
-    std::string m_causeText;
-    std::string m_causeType;
-    mutable std::string m_what;
-    mutable std::string m_fullTypeName;
+    std::string causeText_;
+    std::string causeType_;
+    mutable std::string what_;
+    mutable std::string fullTypeName_;
 };
 
 } // namespace Err

@@ -20,14 +20,14 @@ public:
     LocalBuffer& operator=(const LocalBuffer&) = delete;
     ~LocalBuffer()
     {
-        if (m_buffer)
-            LocalFree(m_buffer);
+        if (buffer_)
+            LocalFree(buffer_);
     }
-    wchar_t** address() { return &m_buffer; }
-    const wchar_t* get() const { return m_buffer; }
+    wchar_t** address() { return &buffer_; }
+    const wchar_t* get() const { return buffer_; }
 
 private:
-    wchar_t* m_buffer = nullptr;
+    wchar_t* buffer_ = nullptr;
 };
 
 std::wstring trimmed(const std::wstring& text)

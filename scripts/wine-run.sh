@@ -30,4 +30,8 @@ if [ "$rc" -eq 0 ] && grep -q '^wine: Unhandled' "$err"; then
   echo "wine-run: the program crashed" >&2
   rc=1
 fi
+# A failure with no output at all otherwise shows as an empty log in CTest: name the exit code.
+if [ "$rc" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "wine-run: $1 exited with code $rc and printed nothing" >&2
+fi
 exit $rc

@@ -11,7 +11,7 @@
 #include "hudlink/impl/hook_utils/HookUtils.h"
 
 #include "tests/hudlink/rendering/support/D3D11TestDevice.h"
-#include "tests/hudlink/rendering/support/TestWindow.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +24,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Microsoft::WRL::ComPtr;
 
 // The hidden overlay's path: the client has nothing to draw.
 class IdleListener : public Overlay::GraphicDeviceHookListener {
@@ -53,7 +52,7 @@ double median(std::vector<double> values)
 // Rounds of frames of each kind in turn; each hooked round is set against the unhooked round just
 // before it, so that a machine that slows down meanwhile slows both, and the ratios' median is printed.
 void compare(const char* title, Overlay::GraphicApiHook& hook, const std::function<void()>& unhooked,
-    const std::function<void()>& hooked)
+             const std::function<void()>& hooked)
 {
     IdleListener listener;
     // Past the window report, which the listener takes on the tenth frame.
@@ -86,8 +85,9 @@ void compare(const char* title, Overlay::GraphicApiHook& hook, const std::functi
     std::printf("%s, overlay hidden:\n", title);
     std::printf("  unhooked Present            %9.1f us\n", median(plain));
     std::printf("  hooked, no listener         %9.1f us  ratio %.3f (goal <= 1.01)\n", median(noListener),
-        median(noListenerRatios));
-    std::printf("  hooked, listener draws none %9.1f us  ratio %.3f (goal <= 1.01)\n", median(idle), median(idleRatios));
+                median(noListenerRatios));
+    std::printf("  hooked, listener draws none %9.1f us  ratio %.3f (goal <= 1.01)\n", median(idle),
+                median(idleRatios));
 }
 
 void direct3D11()
@@ -100,7 +100,8 @@ void direct3D11()
     using Present = HRESULT(STDMETHODCALLTYPE*)(IDXGISwapChain*, UINT, UINT);
     const auto unhookedPresent = reinterpret_cast<Present>(trampolineOf(hook, "IDXGISwapChain::Present"));
     IDXGISwapChain* swapChain = device.swapChain();
-    compare("Direct3D 11 frame 640x480", hook,
+    compare(
+        "Direct3D 11 frame 640x480", hook,
         [&] {
             device.clear(0xFF336699);
             unhookedPresent(swapChain, 0, 0);
@@ -117,25 +118,12 @@ void direct3D9()
     ::LoadLibraryW(L"d3d9.dll");
     Overlay::D3D9Hook hook(Overlay::getModule(L"d3d9.dll"));
     Overlay::attachHooks(hook.getHooks());
-    RenderingTest::TestWindow window(640, 480);
-    ComPtr<IDirect3D9> direct3D;
-    direct3D.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = 640;
-    parameters.BackBufferHeight = 480;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = window.handle();
-    parameters.Windowed = TRUE;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    ComPtr<IDirect3DDevice9> device;
-    if (!direct3D || FAILED(direct3D->CreateDevice(0, D3DDEVTYPE_HAL, window.handle(),
-                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device)))
-        throw std::runtime_error("no Direct3D 9 device");
+    RenderingTest::D3D9TestDevice device(RenderingTest::D3D9TestDevice::Kind::Plain, 640, 480);
     using Present = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, const RECT*, const RECT*, HWND, const RGNDATA*);
     const auto unhookedPresent = reinterpret_cast<Present>(trampolineOf(hook, "Present"));
-    IDirect3DDevice9* raw = device.Get();
-    compare("Direct3D 9 frame 640x480", hook,
+    IDirect3DDevice9* raw = device.device();
+    compare(
+        "Direct3D 9 frame 640x480", hook,
         [&] {
             raw->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
             unhookedPresent(raw, nullptr, nullptr, nullptr, nullptr);

@@ -293,7 +293,12 @@ void OverlayClient::stop(std::int32_t code) noexcept
     }
     LOG_INFO(L"Stop overlay client: StopCode = %1", code);
     hideOverlayImpl();
+    // What the draw objects made lives on the game's device and is released on the render
+    // thread: here when this is it (the game may release its device without presenting again),
+    // else at the next hooked call.
     graphicsStopPending_.store(true);
+    if (GetCurrentThreadId() == renderThreadId_.load(std::memory_order_relaxed))
+        finishGraphicsStop();
     if (windowHook_)
         windowHook_->setListener(nullptr);
     stopServer();
@@ -349,6 +354,8 @@ void OverlayClient::updateCursor() noexcept
 
 void OverlayClient::onPresent(GraphicApi& api) noexcept
 {
+    renderThreadId_.store(GetCurrentThreadId(), std::memory_order_relaxed);
+    graphicApi_ = &api;
     if (graphicsStopPending_.load()) {
         finishGraphicsStop();
         return;
@@ -358,13 +365,9 @@ void OverlayClient::onPresent(GraphicApi& api) noexcept
         return;
     }
     if (!renderReleased_) {
-        releaseRender();
         // Nothing of ours holds the game's device while hidden; the next shown frame makes it.
-        try {
-            api.resetRenderer();
-        } catch (const std::exception& e) {
-            LOG_ERROR(e.what());
-        }
+        releaseRender();
+        resetHookRenderer();
     }
     if (shownNotified_) {
         shownNotified_ = false;
@@ -395,11 +398,7 @@ void OverlayClient::onDrawError(GraphicApi& api, const char* error) noexcept
 {
     LOG_ERROR(L"Failed to draw overlay : %1", std::string(error));
     api.dumpDevice();
-    try {
-        api.resetRenderer();
-    } catch (const std::exception& e) {
-        LOG_ERROR(e.what());
-    }
+    resetHookRenderer();
     releaseRender();
     graphicDeviceHook_->setListener(nullptr);
     graphicDeviceHook_->requestStop();
@@ -419,9 +418,21 @@ void OverlayClient::releaseRender() noexcept
     }
 }
 
+void OverlayClient::resetHookRenderer() noexcept
+{
+    if (graphicApi_ == nullptr)
+        return;
+    try {
+        graphicApi_->resetRenderer();
+    } catch (const std::exception& e) {
+        LOG_ERROR(e.what());
+    }
+}
+
 void OverlayClient::finishGraphicsStop() noexcept
 {
     releaseRender();
+    resetHookRenderer();
     graphicDeviceHook_->setListener(nullptr);
     graphicDeviceHook_->requestStop();
 }

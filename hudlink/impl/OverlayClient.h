@@ -117,6 +117,7 @@ private:
     void onDrawError(GraphicApi& api, const char* error) noexcept;
     void checkCursor();
     void releaseRender() noexcept;
+    void resetHookRenderer() noexcept;
     void finishGraphicsStop() noexcept;
     // Surface bounds.
     void updateSurfaceBounds();
@@ -138,6 +139,9 @@ private:
     // Render thread only.
     bool shownNotified_ = false;
     bool renderReleased_ = true;
+    // The hook that presented last, for letting go of its renderer outside a frame.
+    GraphicApi* graphicApi_ = nullptr;
+    std::atomic<DWORD> renderThreadId_{0};
     // Set by the stop: the render thread lets go of what the draw objects hold on the game's
     // device and then stops the graphics hook, so the game is never left holding our references.
     std::atomic<bool> graphicsStopPending_{false};

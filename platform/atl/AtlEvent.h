@@ -16,25 +16,25 @@ public:
     BOOL Create(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCWSTR name) noexcept
     {
         Close();
-        m_handle = ::CreateEventW(attributes, manualReset, initialState, name);
-        return m_handle != nullptr;
+        handle_ = ::CreateEventW(attributes, manualReset, initialState, name);
+        return handle_ != nullptr;
     }
 
-    BOOL Set() noexcept { return ::SetEvent(m_handle); }
-    BOOL Reset() noexcept { return ::ResetEvent(m_handle); }
+    BOOL Set() noexcept { return ::SetEvent(handle_); }
+    BOOL Reset() noexcept { return ::ResetEvent(handle_); }
 
     void Close() noexcept
     {
-        if (m_handle != nullptr) {
-            ::CloseHandle(m_handle);
-            m_handle = nullptr;
+        if (handle_ != nullptr) {
+            ::CloseHandle(handle_);
+            handle_ = nullptr;
         }
     }
 
-    operator HANDLE() const noexcept { return m_handle; }
+    operator HANDLE() const noexcept { return handle_; }
 
 private:
-    HANDLE m_handle = nullptr;
+    HANDLE handle_ = nullptr;
 };
 
 } // namespace ATL

@@ -15,22 +15,22 @@ bool CAccessToken::GetProcessToken(DWORD desiredAccess, HANDLE process) noexcept
     HANDLE token = nullptr;
     if (!OpenProcessToken(process ? process : GetCurrentProcess(), desiredAccess, &token))
         return false;
-    m_hToken = token;
+    hToken_ = token;
     return true;
 }
 
 bool CAccessToken::GetUser(CSid* sid) const
 {
-    if (!m_hToken || !sid) {
+    if (!hToken_ || !sid) {
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
     DWORD size = 0;
-    GetTokenInformation(m_hToken, TokenUser, nullptr, 0, &size);
+    GetTokenInformation(hToken_, TokenUser, nullptr, 0, &size);
     if (size == 0)
         return false;
     std::vector<BYTE> buffer(size);
-    if (!GetTokenInformation(m_hToken, TokenUser, buffer.data(), size, &size))
+    if (!GetTokenInformation(hToken_, TokenUser, buffer.data(), size, &size))
         return false;
     const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
     if (!IsValidSid(user->User.Sid)) {
@@ -43,9 +43,9 @@ bool CAccessToken::GetUser(CSid* sid) const
 
 void CAccessToken::Clear() noexcept
 {
-    if (m_hToken) {
-        CloseHandle(m_hToken);
-        m_hToken = nullptr;
+    if (hToken_) {
+        CloseHandle(hToken_);
+        hToken_ = nullptr;
     }
 }
 

@@ -20,11 +20,11 @@ public:
     // The token's user SID. False with the thread's last error set on failure.
     bool GetUser(CSid* sid) const;
 
-    HANDLE GetHandle() const noexcept { return m_hToken; }
+    HANDLE GetHandle() const noexcept { return hToken_; }
     void Clear() noexcept;
 
 private:
-    HANDLE m_hToken = nullptr;
+    HANDLE hToken_ = nullptr;
 };
 
 } // namespace ATL

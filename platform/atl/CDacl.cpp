@@ -6,7 +6,7 @@ namespace ATL {
 
 CDacl::CDacl()
 {
-    if (!build(m_aces, m_acl))
+    if (!build(aces_, acl_))
         AtlThrowLastWin32();
 }
 
@@ -16,19 +16,19 @@ bool CDacl::AddAllowedAce(const CSid& sid, ACCESS_MASK accessMask, BYTE aceFlags
         SetLastError(ERROR_INVALID_SID);
         return false;
     }
-    std::vector<Ace> aces = m_aces;
+    std::vector<Ace> aces = aces_;
     aces.push_back({sid, accessMask, aceFlags});
     std::vector<BYTE> acl;
     if (!build(aces, acl))
         return false;
-    m_aces.swap(aces);
-    m_acl.swap(acl);
+    aces_.swap(aces);
+    acl_.swap(acl);
     return true;
 }
 
 const ACL* CDacl::GetPACL() const noexcept
 {
-    return reinterpret_cast<const ACL*>(m_acl.data());
+    return reinterpret_cast<const ACL*>(acl_.data());
 }
 
 bool CDacl::build(const std::vector<Ace>& aces, std::vector<BYTE>& acl)

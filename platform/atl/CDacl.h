@@ -16,7 +16,7 @@ public:
     // Appends an access-allowed entry. False with the thread's last error set on failure; the
     // list is then unchanged.
     bool AddAllowedAce(const CSid& sid, ACCESS_MASK accessMask, BYTE aceFlags = 0);
-    UINT GetAceCount() const noexcept { return static_cast<UINT>(m_aces.size()); }
+    UINT GetAceCount() const noexcept { return static_cast<UINT>(aces_.size()); }
     const ACL* GetPACL() const noexcept;
 
 private:
@@ -28,8 +28,8 @@ private:
 
     static bool build(const std::vector<Ace>& aces, std::vector<BYTE>& acl);
 
-    std::vector<Ace> m_aces;
-    std::vector<BYTE> m_acl; // DWORD-aligned in practice: the vector's storage comes from new
+    std::vector<Ace> aces_;
+    std::vector<BYTE> acl_; // DWORD-aligned in practice: the vector's storage comes from new
 };
 
 } // namespace ATL

@@ -29,9 +29,9 @@ private:
         void operator()(void* memory) const noexcept { LocalFree(memory); }
     };
 
-    SECURITY_DESCRIPTOR m_absolute{};
-    std::unique_ptr<CDacl> m_dacl;
-    std::unique_ptr<void, LocalFreeDeleter> m_fromString; // self-relative, from FromString
+    SECURITY_DESCRIPTOR absolute_{};
+    std::unique_ptr<CDacl> dacl_;
+    std::unique_ptr<void, LocalFreeDeleter> fromString_; // self-relative, from FromString
 };
 
 } // namespace ATL

@@ -11,14 +11,14 @@ CSid::CSid(const SID& sid)
     PSID source = const_cast<SID*>(&sid);
     if (!IsValidSid(source))
         AtlThrow(E_INVALIDARG);
-    m_buffer.resize(GetLengthSid(source));
-    if (!CopySid(static_cast<DWORD>(m_buffer.size()), m_buffer.data(), source))
+    buffer_.resize(GetLengthSid(source));
+    if (!CopySid(static_cast<DWORD>(buffer_.size()), buffer_.data(), source))
         AtlThrowLastWin32();
 }
 
 const SID* CSid::GetPSID() const noexcept
 {
-    return m_buffer.empty() ? nullptr : reinterpret_cast<const SID*>(m_buffer.data());
+    return buffer_.empty() ? nullptr : reinterpret_cast<const SID*>(buffer_.data());
 }
 
 std::wstring CSid::Sid() const
@@ -26,7 +26,7 @@ std::wstring CSid::Sid() const
     if (!IsValid())
         AtlThrow(E_UNEXPECTED);
     LPWSTR text = nullptr;
-    if (!ConvertSidToStringSidW(const_cast<BYTE*>(m_buffer.data()), &text))
+    if (!ConvertSidToStringSidW(const_cast<BYTE*>(buffer_.data()), &text))
         AtlThrowLastWin32();
     std::wstring result(text);
     LocalFree(text);

@@ -50,7 +50,7 @@ std::vector<ExpectedCall> requests(long long result)
 
 TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)
 {
-    HostProcess& host = run_.startHost({"--picture", "160x100", "--script", "window; ping"});
+    HostProcess& host = run_.startHost({"--picture", hostPictureOption, "--script", "window; ping"});
     const std::string start = run_.startArgument(api());
     std::vector<ExpectedCall> beforeDevice = requests(12);
     beforeDevice.push_back({"getOverlayClientId", "", 12});
@@ -71,10 +71,6 @@ TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)
     for (const auto& call : beforeDevice) {
         options.push_back("--call");
         options.push_back("before-device:" + call.exportName + ":" + call.argument);
-    }
-    for (const char* name : {"getOverlayClientState", "prepareOverlay", "hideOverlay", "showTestOverlay"}) {
-        options.push_back("--call");
-        options.push_back(std::string("end:") + name);
     }
     GameProcess& game = run_.startGame(api(), options);
 
@@ -130,14 +126,12 @@ TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)
     // The window destroyed: the client stops with 0, once, and the exports answer 13.
     game.command("destroy-window");
     ASSERT_TRUE(host.waitForLine("onClientStopped"));
+    for (const auto& request : requests(13)) {
+        expectCall(request.exportName, request.argument, request.result);
+    }
+    game.command("quit");
     ASSERT_EQ(game.waitForExit(), 0u);
     EXPECT_EQ(host.linesWith("onClientStopped"), std::vector<std::string>{"onClientStopped 0"});
-    const auto atEnd = game.events("call");
-    ASSERT_GE(atEnd.size(), 4u);
-    for (std::size_t i = atEnd.size() - 4; i < atEnd.size(); ++i) {
-        EXPECT_EQ(atEnd[i]["when"], "end") << atEnd[i].text;
-        EXPECT_EQ(atEnd[i].number("result"), 13) << atEnd[i].text;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, ExportsInAGame, testing::Values(Api::D3D9, Api::D3D11), apiCaseName);

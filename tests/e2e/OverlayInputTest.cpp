@@ -5,14 +5,10 @@
 
 #include "tests/e2e/Scenario.h"
 #include "tests/e2e/harness/Desktop.h"
-#include "tests/e2e/harness/FrameCheck.h"
 #include "tests/e2e/harness/LibraryLog.h"
 
 namespace EndToEnd {
 namespace {
-
-constexpr std::uint32_t clearColour = 0xC08040; // the sample game's
-const ShownOverlay shownPicture{clearColour, 32, 32, 160, 100};
 
 class OverlayInput : public Scenario {
 protected:
@@ -40,28 +36,35 @@ protected:
 
 TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
 {
-    HostProcess& host = run_.startHost({"--picture", "160x100", "--script",
-        "window; cursor 3; showOverlay; await onOverlayShown;"
-        " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000;"
-        " await requestShowOverlay 30000; showOverlay; await onOverlayShown 30000;"
-        " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000"});
-    GameProcess& game = run_.startGame(api(), {"--render-thread", "--watch-cursor", "--final-release", "--call",
-        "before-device:initializeOverlayEx:" + run_.startArgument(api(), ",hotkeys")});
+    HostProcess& host = run_.startHost({"--picture", hostPictureOption, "--script",
+                                        "window; cursor 3; showOverlay; await onOverlayShown;"
+                                        " await onMouseWheelEvent 30000; cursor 7;"
+                                        " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000;"
+                                        " await requestShowOverlay 30000; showOverlay; await onOverlayShown 30000;"
+                                        " await requestHideOverlay 30000; hideOverlay; await onOverlayHidden 30000"});
+    GameProcess& game =
+        run_.startGame(api(), {"--render-thread", "--watch-cursor", "--final-release", "--call",
+                               "before-device:initializeOverlayEx:" + run_.startArgument(api(), ",hotkeys")});
     ASSERT_EQ(waitForClient(), 0);
+    // The player's cursor is the foreground thread's: the game's window thread, once foreground.
+    ASSERT_TRUE(bringToForeground(game.windowHandle())) << "the game's window must have the keyboard";
     const std::size_t beforeShow = game.lineCount();
     expectCall("prepareOverlay", "", 0);
 
     // Shown: the frame dimmed to 40 %, the picture exact at its placement; the host's cursor.
     ASSERT_TRUE(host.waitForLine("onOverlayShown"));
     EXPECT_EQ(overlayMismatches(game.capture(), shownPicture), "");
-    EXPECT_TRUE(game.waitForEvent("cursor", beforeShow,
-        [](const RecordLine& line) { return line["shape"] == "hand" && line["shown"] == "1"; }))
-        << "the host's cursor kind 3 is the hand, set on the window thread that the player's cursor follows";
+    // Another program's window may have taken the foreground meanwhile, and with it the cursor.
+    ASSERT_TRUE(bringToForeground(game.windowHandle()));
+    EXPECT_TRUE(game.waitForEvent("cursor", beforeShow, [](const RecordLine& line) {
+        return line["shape"] == "hand" && line["shown"] == "1";
+    })) << "the host's cursor kind 3 is the hand, set on the window thread that the player's cursor follows";
 
     // Keys, a click and the wheel go to the host as events, not to the game's window procedure.
-    ASSERT_TRUE(bringToForeground(game.windowHandle())) << "the game's window must have the keyboard";
+    ASSERT_TRUE(bringToForeground(game.windowHandle()));
     const std::size_t gameBefore = game.lineCount();
     const std::size_t hostBefore = host.lineCount();
+    ASSERT_TRUE(isOn(game.windowHandle(), screenPoint(100, 150))) << "a click there would go elsewhere";
     pressKey('A');
     click(screenPoint(100, 150));
     turnWheel(screenPoint(100, 150), WHEEL_DELTA);
@@ -75,25 +78,40 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     EXPECT_EQ(structField(down, "mouseUp").value_or(""), "0") << down;
     const std::string wheel = host.waitForText("onMouseWheelEvent", hostBefore);
     EXPECT_EQ(structField(wheel, "deltaY").value_or(""), "120") << wheel;
+    // Kind 7 hides the player's cursor; the hide gives the game back the cursor it had.
+    ASSERT_TRUE(host.waitForLine("cursor 7"));
+    EXPECT_TRUE(game.waitForEvent("cursor", beforeShow, [](const RecordLine& line) { return line["shown"] == "0"; }));
+    const std::size_t cursorHidden = game.lineCount();
 
     // Escape asks the host to hide; hidden, the frame is the game's own again.
     pressKey(VK_ESCAPE);
     ASSERT_TRUE(host.waitForLine("onOverlayHidden"));
-    EXPECT_EQ(plainMismatches(game.capture(), clearColour), "");
+    EXPECT_EQ(plainMismatches(game.capture(), gameClearColour), "");
+    EXPECT_TRUE(game.waitForEvent("cursor", cursorHidden, [](const RecordLine& line) { return line["shown"] == "1"; }));
 
     // Hidden, the input reaches the game again, and not the host.
     const std::size_t hostHidden = host.lineCount();
     ASSERT_TRUE(bringToForeground(game.windowHandle()));
     pressKey('B');
-    click(screenPoint(100, 150));
+    // Elsewhere than the first click, so that the two make no double click.
+    ASSERT_TRUE(isOn(game.windowHandle(), screenPoint(250, 200)));
+    click(screenPoint(250, 200));
     EXPECT_TRUE(game.waitForEvent("input", gameBefore,
-        [](const RecordLine& line) { return line["message"] == "WM_LBUTTONDOWN"; }));
-    const auto reached = gameInput(gameBefore);
+                                  [](const RecordLine& line) { return line["message"] == "WM_LBUTTONDOWN"; }));
+    const std::size_t beforeWheel = game.lineCount();
+    turnWheel(screenPoint(250, 200), WHEEL_DELTA);
+    EXPECT_TRUE(game.waitForEvent("input", beforeWheel,
+                                  [](const RecordLine& line) { return line["message"] == "WM_MOUSEWHEEL"; }));
+    // In the queue's order: what came before the hide's key B was withheld from the game.
     bool sawB = false;
-    for (const auto& line : reached) {
+    for (const auto& line : gameInput(gameBefore)) {
+        if (line["message"] == "WM_KEYDOWN" && line["wparam"] == "0x00000042") {
+            sawB = true;
+            break;
+        }
         const bool keyA = line["wparam"] == "0x00000041";
-        EXPECT_FALSE(keyA || line["message"] == "WM_MOUSEWHEEL") << "withheld while shown: " << line.text;
-        sawB = sawB || (line["message"] == "WM_KEYDOWN" && line["wparam"] == "0x00000042");
+        EXPECT_FALSE(keyA || line["message"] == "WM_MOUSEWHEEL" || line["message"] == "WM_LBUTTONDOWN")
+            << "withheld while shown: " << line.text;
     }
     EXPECT_TRUE(sawB) << "the key pressed after the hide reaches the game";
     EXPECT_EQ(host.linesWith("onMouseClickEvent").size(), 2u) << "only the click while shown, down and up";
@@ -112,12 +130,7 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     EXPECT_TRUE(host.linesWith("step failed").empty());
 
     // After a hide nothing of the library holds the game's swap chain or device.
-    game.command("quit");
-    ASSERT_EQ(game.waitForExit(), 0u);
-    const auto released = game.events("final-release");
-    ASSERT_EQ(released.size(), 1u);
-    EXPECT_EQ(released[0][api() == Api::D3D9 ? "device" : "swap-chain"], "0") << released[0].text;
-    EXPECT_EQ(released[0][api() == Api::D3D9 ? "d3d" : "device"], "0") << released[0].text;
+    expectQuitReleasesEverything();
 
     // Subclassing (the client is made right after it), showing and hiding ran on the window
     // thread, although the exports and the frames came from the render thread.

@@ -56,6 +56,17 @@ long long Scenario::waitForClient()
     return result;
 }
 
+void Scenario::expectQuitReleasesEverything()
+{
+    GameProcess& game = run_.game();
+    game.command("quit");
+    ASSERT_EQ(game.waitForExit(), 0u);
+    const auto released = game.events("final-release");
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0][api() == Api::D3D9 ? "device" : "swap-chain"], "0") << released[0].text;
+    EXPECT_EQ(released[0][api() == Api::D3D9 ? "d3d" : "device"], "0") << released[0].text;
+}
+
 std::string apiCaseName(const testing::TestParamInfo<Api>& info)
 {
     return apiName(info.param);

@@ -31,6 +31,13 @@ public:
         return result;
     }
 
+    void clear()
+    {
+        std::lock_guard<Log::RecursiveMutex> lock(mutex());
+        records.clear();
+        tags.clear();
+    }
+
     // A copy of the records so far, taken under the sink's lock.
     std::vector<Log::Record> snapshot()
     {

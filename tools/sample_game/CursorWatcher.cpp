@@ -4,10 +4,10 @@ namespace SampleGame {
 
 CursorWatcher::CursorWatcher(GameRecord& record) : record_(record)
 {
-    const std::pair<unsigned, const char*> systemCursors[] = {{32512, "arrow"}, {32650, "app-starting"},
-        {32515, "cross"}, {32649, "hand"}, {32651, "help"}, {32513, "ibeam"}, {32648, "no"},
-        {32646, "size-all"}, {32643, "size-nesw"}, {32645, "size-ns"}, {32642, "size-nwse"},
-        {32644, "size-we"}, {32516, "up-arrow"}, {32514, "wait"}};
+    const std::pair<unsigned, const char*> systemCursors[] = {
+        {32512, "arrow"},     {32650, "app-starting"}, {32515, "cross"},    {32649, "hand"},      {32651, "help"},
+        {32513, "ibeam"},     {32648, "no"},           {32646, "size-all"}, {32643, "size-nesw"}, {32645, "size-ns"},
+        {32642, "size-nwse"}, {32644, "size-we"},      {32516, "up-arrow"}, {32514, "wait"}};
     for (const auto& [id, name] : systemCursors) {
         shapes_.emplace_back(::LoadCursorW(nullptr, MAKEINTRESOURCEW(id)), name);
     }
@@ -40,8 +40,9 @@ void CursorWatcher::check(unsigned frame)
     known_ = true;
     cursor_ = info.hCursor;
     shown_ = shown;
-    record_.write("cursor frame=" + std::to_string(frame) + " shown=" + std::to_string(shown) + " shape="
-        + shapeName(info.hCursor));
+    // The cursor is the foreground thread's: the window says whose it is.
+    record_.write("cursor frame=" + std::to_string(frame) + " shown=" + std::to_string(shown) +
+                  " shape=" + shapeName(info.hCursor) + " foreground=" + handleText(::GetForegroundWindow()));
 }
 
 } // namespace SampleGame

@@ -1,7 +1,7 @@
 #pragma once
 // Records the cursor that the player sees whenever it changes, from GetCursorInfo (which the
-// library does not hook): "cursor frame=N shown=0|1 shape=NAME". The shape is the system
-// cursor's name (arrow, hand, ibeam, ...), or the handle when it is none of them.
+// library does not hook): "cursor frame=N shown=0|1 shape=NAME foreground=HWND". The shape is
+// the system cursor's name (arrow, hand, ibeam, ...), or the handle when it is none of them.
 
 #include "tools/sample_game/GameRecord.h"
 

@@ -25,13 +25,6 @@ bool isFlip(DXGI_SWAP_EFFECT effect)
     return effect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL || effect == DXGI_SWAP_EFFECT_FLIP_DISCARD;
 }
 
-// Releases the last reference of `object` and gives the count that Release returned.
-template <class T>
-ULONG releaseLast(Microsoft::WRL::ComPtr<T>& object)
-{
-    return object ? object.Detach()->Release() : 0;
-}
-
 } // namespace
 
 D3D11Presenter::D3D11Presenter(const GameOptions& options, GameRecord& record,
@@ -57,7 +50,8 @@ DXGI_SWAP_CHAIN_DESC D3D11Presenter::swapChainDescription(HWND window) const
                                                                : DXGI_FORMAT_R8G8B8A8_UNORM;
     description.SampleDesc.Count = 1;
     description.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-    description.BufferCount = m_options.bufferCount != 0 ? m_options.bufferCount : (isFlip(effect) ? 2 : 1);
+    description.BufferCount
+        = m_options.bufferCount != 0 ? m_options.bufferCount : (isFlip(effect) ? 2 : 1);
     description.OutputWindow = window;
     description.Windowed = TRUE;
     description.SwapEffect = effect;
@@ -96,7 +90,8 @@ void D3D11Presenter::createSwapChain(Target& target)
     m_record.require("ID3D11Device::QueryInterface(IDXGIDevice)", target.device.As(&dxgiDevice));
     m_record.require("IDXGIDevice::GetAdapter", dxgiDevice->GetAdapter(&adapter));
     m_record.require("IDXGIAdapter::GetParent(IDXGIFactory)",
-        adapter->GetParent(__uuidof(IDXGIFactory), reinterpret_cast<void**>(factory.GetAddressOf())));
+        adapter->GetParent(__uuidof(IDXGIFactory),
+            reinterpret_cast<void**>(factory.GetAddressOf())));
     DXGI_SWAP_CHAIN_DESC description = swapChainDescription(target.window);
     m_record.require("IDXGIFactory::CreateSwapChain",
         factory->CreateSwapChain(target.device.Get(), &description, &target.swapChain));
@@ -134,9 +129,10 @@ void D3D11Presenter::create()
     createDeviceAndSwapChain(m_targets[0]);
     createView(m_targets[0]);
     recordDevice(0, m_targets[0]);
-    if (m_options.second == Second::None) {
-        return;
-    }
+}
+
+void D3D11Presenter::createSecond()
+{
     Target& second = m_targets[1];
     if (m_options.second == Second::SwapChain) {
         second.device = m_targets[0].device;
@@ -149,7 +145,7 @@ void D3D11Presenter::create()
     recordDevice(1, second);
 }
 
-std::int64_t D3D11Presenter::present(unsigned index)
+std::int64_t D3D11Presenter::present(unsigned, unsigned index)
 {
     Target& target = m_targets[index];
     const std::uint32_t colour = m_options.clearColour;
@@ -162,13 +158,11 @@ std::int64_t D3D11Presenter::present(unsigned index)
         m_record.check("IDXGISwapChain::Present(DXGI_PRESENT_TEST)",
             target.swapChain->Present(0, DXGI_PRESENT_TEST));
     }
-    LARGE_INTEGER before;
-    LARGE_INTEGER after;
-    ::QueryPerformanceCounter(&before);
+    const std::int64_t before = performanceCounter();
     const HRESULT result = target.swapChain->Present(m_options.syncInterval, 0);
-    ::QueryPerformanceCounter(&after);
+    const std::int64_t ticks = performanceCounter() - before;
     m_record.check("IDXGISwapChain::Present", result);
-    return after.QuadPart - before.QuadPart;
+    return ticks;
 }
 
 void D3D11Presenter::resize(unsigned frame, Size size)
@@ -205,7 +199,7 @@ void D3D11Presenter::resizeTarget(unsigned frame, Size size)
     const HRESULT result = m_targets[0].swapChain->ResizeTarget(&mode);
     m_record.write("resize-target frame=" + std::to_string(frame) + " width="
         + std::to_string(size.width) + " height=" + std::to_string(size.height) + " hr="
-        + hexText(result));
+        + hexText(result) + " thread=" + threadText());
     m_record.check("IDXGISwapChain::ResizeTarget", result);
 }
 
@@ -284,7 +278,12 @@ void D3D11Presenter::finalRelease()
         // A second swap chain of the first device shares that device: its copy goes quietly.
         const bool ownDevice = index == 0 || m_options.second == Second::Device;
         const ULONG swapChainCount = releaseLast(target.swapChain);
-        const ULONG deviceCount = ownDevice ? releaseLast(target.device) : (target.device.Reset(), 0);
+        ULONG deviceCount = 0;
+        if (ownDevice) {
+            deviceCount = releaseLast(target.device);
+        } else {
+            target.device.Reset();
+        }
         const std::string prefix = index == 0 ? " " : " second-";
         line += prefix + "swap-chain=" + std::to_string(swapChainCount);
         if (ownDevice) {

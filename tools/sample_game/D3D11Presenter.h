@@ -18,7 +18,8 @@ public:
     ~D3D11Presenter() override;
 
     void create() override;
-    std::int64_t present(unsigned target) override;
+    void createSecond() override;
+    std::int64_t present(unsigned frame, unsigned target) override;
     void resize(unsigned frame, Size size) override;
     void setFullscreen(unsigned frame, bool fullscreen) override;
     void resizeTarget(unsigned frame, Size size) override;

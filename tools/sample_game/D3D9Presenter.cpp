@@ -17,12 +17,6 @@ D3DSWAPEFFECT swapEffectOf(const std::string& name)
     return D3DSWAPEFFECT_DISCARD;
 }
 
-template <class T>
-ULONG releaseLast(Microsoft::WRL::ComPtr<T>& object)
-{
-    return object ? object.Detach()->Release() : 0;
-}
-
 } // namespace
 
 D3D9Presenter::D3D9Presenter(const GameOptions& options, GameRecord& record,
@@ -97,27 +91,39 @@ void D3D9Presenter::create()
             m_record.require("Direct3DCreate9", E_FAIL);
         }
     }
-    m_parameters = presentParameters(m_windows[0]);
-    m_devices[0] = createDevice(m_windows[0], m_parameters);
+    m_parameters[0] = presentParameters(m_windows[0]);
+    m_devices[0] = createDevice(m_windows[0], m_parameters[0]);
     recordDevice(0, m_devices[0].Get(), m_windows[0]);
-    if (m_options.second == Second::Device) {
-        D3DPRESENT_PARAMETERS parameters = presentParameters(m_windows[1]);
-        m_devices[1] = createDevice(m_windows[1], parameters);
-        recordDevice(1, m_devices[1].Get(), m_windows[1]);
-    }
     createDefaultPoolObjects();
+}
+
+void D3D9Presenter::createSecond()
+{
+    if (m_options.second == Second::Device) {
+        m_parameters[1] = presentParameters(m_windows[1]);
+        m_devices[1] = createDevice(m_windows[1], m_parameters[1]);
+        recordDevice(1, m_devices[1].Get(), m_windows[1]);
+        return;
+    }
+    m_secondSwapChainMade = true;
+    createSecondSwapChain();
+}
+
+void D3D9Presenter::createSecondSwapChain()
+{
+    D3DPRESENT_PARAMETERS parameters = presentParameters(m_windows[1]);
+    parameters.hDeviceWindow = m_windows[1];
+    m_record.require("IDirect3DDevice9::CreateAdditionalSwapChain",
+        m_devices[0]->CreateAdditionalSwapChain(&parameters, &m_secondSwapChain));
+    m_record.write("swap-chain target=1 api=d3d9 device=" + handleText(m_devices[0].Get())
+        + " swap-chain=" + handleText(m_secondSwapChain.Get()) + " window="
+        + handleText(m_windows[1]) + " thread=" + threadText());
 }
 
 void D3D9Presenter::createDefaultPoolObjects()
 {
-    if (m_options.second == Second::SwapChain) {
-        D3DPRESENT_PARAMETERS parameters = presentParameters(m_windows[1]);
-        parameters.hDeviceWindow = m_windows[1];
-        m_record.require("IDirect3DDevice9::CreateAdditionalSwapChain",
-            m_devices[0]->CreateAdditionalSwapChain(&parameters, &m_secondSwapChain));
-        m_record.write("swap-chain target=1 api=d3d9 device=" + handleText(m_devices[0].Get())
-            + " swap-chain=" + handleText(m_secondSwapChain.Get()) + " window="
-            + handleText(m_windows[1]) + " thread=" + threadText());
+    if (m_secondSwapChainMade) {
+        createSecondSwapChain();
     }
     if (m_options.defaultPoolResource) {
         m_record.require("IDirect3DDevice9::CreateTexture(D3DPOOL_DEFAULT)",
@@ -135,46 +141,93 @@ void D3D9Presenter::releaseDefaultPoolObjects()
     m_secondSwapChain.Reset();
 }
 
-std::int64_t D3D9Presenter::timedPresent(IDirect3DDevice9* device, IDirect3DSwapChain9* swapChain,
-    HWND window)
+std::int64_t D3D9Presenter::timedPresent(unsigned frame, unsigned deviceIndex,
+    IDirect3DSwapChain9* swapChain, HWND window)
 {
+    IDirect3DDevice9* device = m_devices[deviceIndex].Get();
     // Without a device window, Present names the window it draws into.
     HWND destination = m_options.noDeviceWindow ? window : nullptr;
-    LARGE_INTEGER before;
-    LARGE_INTEGER after;
-    ::QueryPerformanceCounter(&before);
+    const std::int64_t before = performanceCounter();
     const HRESULT result = swapChain != nullptr
         ? swapChain->Present(nullptr, nullptr, destination, nullptr, 0)
         : device->Present(nullptr, nullptr, destination, nullptr);
-    ::QueryPerformanceCounter(&after);
-    m_record.check(swapChain != nullptr ? "IDirect3DSwapChain9::Present" : "IDirect3DDevice9::Present",
-        result);
-    return after.QuadPart - before.QuadPart;
+    const std::int64_t ticks = performanceCounter() - before;
+    if (result == D3DERR_DEVICELOST) {
+        m_lost[deviceIndex] = true;
+        m_record.write("device-lost frame=" + std::to_string(frame) + " device="
+            + handleText(device));
+    } else {
+        m_record.check(swapChain != nullptr ? "IDirect3DSwapChain9::Present"
+                                            : "IDirect3DDevice9::Present",
+            result);
+    }
+    return ticks;
 }
 
-std::int64_t D3D9Presenter::present(unsigned target)
+bool D3D9Presenter::restoreIfLost(unsigned frame, unsigned deviceIndex)
+{
+    if (!m_lost[deviceIndex]) {
+        return true;
+    }
+    IDirect3DDevice9* device = m_devices[deviceIndex].Get();
+    const HRESULT state = device->TestCooperativeLevel();
+    if (state == D3DERR_DEVICELOST) {
+        return false;
+    }
+    if (state == D3DERR_DEVICENOTRESET) {
+        if (deviceIndex == 0) {
+            releaseDefaultPoolObjects();
+        }
+        D3DPRESENT_PARAMETERS parameters = m_parameters[deviceIndex];
+        const HRESULT result = device->Reset(&parameters);
+        m_record.write("device-restored frame=" + std::to_string(frame) + " device="
+            + handleText(device) + " hr=" + hexText(result));
+        if (deviceIndex == 0) {
+            createDefaultPoolObjects();
+        }
+        if (!m_record.check("IDirect3DDevice9::Reset", result)) {
+            return false;
+        }
+    } else if (!m_record.check("IDirect3DDevice9::TestCooperativeLevel", state)) {
+        return false;
+    }
+    m_lost[deviceIndex] = false;
+    return true;
+}
+
+std::int64_t D3D9Presenter::present(unsigned frame, unsigned target)
 {
     const std::uint32_t colour = m_options.clearColour;
-    const D3DCOLOR clear = D3DCOLOR_XRGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-    IDirect3DDevice9* device = m_devices[target == 1 && m_devices[1] ? 1 : 0].Get();
+    const D3DCOLOR clear
+        = D3DCOLOR_XRGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+    const unsigned deviceIndex = target == 1 && m_devices[1] ? 1 : 0;
+    if (!restoreIfLost(frame, deviceIndex)) {
+        return 0;
+    }
+    IDirect3DDevice9* device = m_devices[deviceIndex].Get();
     IDirect3DSwapChain9* swapChain = target == 1 ? m_secondSwapChain.Get() : nullptr;
     ComPtr<IDirect3DSurface9> implicitTarget;
     if (swapChain != nullptr) {
         ComPtr<IDirect3DSurface9> backBuffer;
-        m_record.check("IDirect3DDevice9::GetRenderTarget", device->GetRenderTarget(0, &implicitTarget));
+        m_record.check("IDirect3DDevice9::GetRenderTarget",
+            device->GetRenderTarget(0, &implicitTarget));
         m_record.check("IDirect3DSwapChain9::GetBackBuffer",
             swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer));
-        m_record.check("IDirect3DDevice9::SetRenderTarget", device->SetRenderTarget(0, backBuffer.Get()));
+        m_record.check("IDirect3DDevice9::SetRenderTarget",
+            device->SetRenderTarget(0, backBuffer.Get()));
     }
     m_record.check("IDirect3DDevice9::BeginScene", device->BeginScene());
-    m_record.check("IDirect3DDevice9::Clear", device->Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0));
+    m_record.check("IDirect3DDevice9::Clear",
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0));
     m_record.check("IDirect3DDevice9::EndScene", device->EndScene());
     if (m_defaultPoolTexture && device == m_devices[0].Get()) {
-        m_record.check("IDirect3DDevice9::SetTexture", device->SetTexture(0, m_defaultPoolTexture.Get()));
+        m_record.check("IDirect3DDevice9::SetTexture",
+            device->SetTexture(0, m_defaultPoolTexture.Get()));
     }
-    const std::int64_t ticks = timedPresent(device, swapChain, m_windows[target]);
+    const std::int64_t ticks = timedPresent(frame, deviceIndex, swapChain, m_windows[target]);
     if (implicitTarget) {
-        m_record.check("IDirect3DDevice9::SetRenderTarget", device->SetRenderTarget(0, implicitTarget.Get()));
+        m_record.check("IDirect3DDevice9::SetRenderTarget",
+            device->SetRenderTarget(0, implicitTarget.Get()));
     }
     return ticks;
 }
@@ -189,14 +242,15 @@ void D3D9Presenter::reset(unsigned frame, const D3DPRESENT_PARAMETERS& parameter
         + std::to_string(parameters.BackBufferHeight) + " windowed="
         + std::to_string(parameters.Windowed) + " hr=" + hexText(result));
     if (m_record.check("IDirect3DDevice9::Reset", result)) {
-        m_parameters = changed;
+        m_parameters[0] = changed;
+        m_lost[0] = false;
     }
     createDefaultPoolObjects();
 }
 
 void D3D9Presenter::resize(unsigned frame, Size size)
 {
-    D3DPRESENT_PARAMETERS parameters = m_parameters;
+    D3DPRESENT_PARAMETERS parameters = m_parameters[0];
     parameters.BackBufferWidth = size.width;
     parameters.BackBufferHeight = size.height;
     reset(frame, parameters);
@@ -204,7 +258,7 @@ void D3D9Presenter::resize(unsigned frame, Size size)
 
 void D3D9Presenter::setFullscreen(unsigned frame, bool fullscreen)
 {
-    D3DPRESENT_PARAMETERS parameters = m_parameters;
+    D3DPRESENT_PARAMETERS parameters = m_parameters[0];
     if (fullscreen) {
         D3DDISPLAYMODE mode{};
         m_record.check("IDirect3D9::GetAdapterDisplayMode",

@@ -16,7 +16,8 @@ public:
     D3D9Presenter(const GameOptions& options, GameRecord& record, std::array<HWND, 2> windows);
 
     void create() override;
-    std::int64_t present(unsigned target) override;
+    void createSecond() override;
+    std::int64_t present(unsigned frame, unsigned target) override;
     void resize(unsigned frame, Size size) override;
     void setFullscreen(unsigned frame, bool fullscreen) override;
     void resizeTarget(unsigned frame, Size size) override;
@@ -32,9 +33,14 @@ private:
     void recordDevice(unsigned index, IDirect3DDevice9* device, HWND window);
     // Everything of the default pool that a plain device's Reset refuses to outlive.
     void createDefaultPoolObjects();
+    void createSecondSwapChain();
     void releaseDefaultPoolObjects();
     void reset(unsigned frame, const D3DPRESENT_PARAMETERS& parameters);
-    std::int64_t timedPresent(IDirect3DDevice9* device, IDirect3DSwapChain9* swapChain, HWND window);
+    std::int64_t timedPresent(unsigned frame, unsigned deviceIndex, IDirect3DSwapChain9* swapChain,
+        HWND window);
+    // A lost device (a full-screen device whose window lost the focus) is reset, as games do,
+    // once TestCooperativeLevel allows it; until then its frames are not drawn.
+    bool restoreIfLost(unsigned frame, unsigned deviceIndex);
 
     const GameOptions& m_options;
     GameRecord& m_record;
@@ -42,8 +48,10 @@ private:
     ComPtr<IDirect3D9> m_d3d;
     ComPtr<IDirect3D9Ex> m_d3dEx;
     std::array<ComPtr<IDirect3DDevice9>, 2> m_devices; // [1]: --second device
-    D3DPRESENT_PARAMETERS m_parameters{};              // of m_devices[0] as last reset
+    std::array<bool, 2> m_lost{};
+    std::array<D3DPRESENT_PARAMETERS, 2> m_parameters{}; // as created or last reset
     ComPtr<IDirect3DSwapChain9> m_secondSwapChain;     // --second swap-chain
+    bool m_secondSwapChainMade = false;                // made again after every Reset
     ComPtr<IDirect3DTexture9> m_defaultPoolTexture;    // --default-pool-resource
 };
 

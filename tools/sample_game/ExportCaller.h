@@ -1,6 +1,6 @@
 #pragma once
-// Loads the DLL of --load on its first call (as a launcher loads its library into a game that
-// already runs) and calls its exports by name.
+// Loads the DLLs of --load, in their order, at the first call (as a launcher loads its library
+// into a game that already runs) and calls exports by name, each from the first DLL that has it.
 //
 // The contract of an export the game calls (a test DLL's or a library's):
 //     extern "C" __declspec(dllexport) int NAME(const char* argument);
@@ -14,7 +14,9 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace SampleGame {
 
@@ -22,20 +24,27 @@ using GameExport = int (*)(const char* argument);
 
 class ExportCaller {
 public:
-    ExportCaller(std::string libraryPath, GameRecord& record);
+    ExportCaller(std::vector<std::string> libraryPaths, GameRecord& record);
     ExportCaller(const ExportCaller&) = delete;
     ExportCaller& operator=(const ExportCaller&) = delete;
-    ~ExportCaller() = default; // the library stays loaded: its hooks may outlive any call
+    ~ExportCaller() = default; // the libraries stay loaded: their hooks may outlive any call
 
-    // Writes "call when=W export=E result=N [id=N] thread=T argument=A", or a failure.
+    // Writes "call when=W export=E result=N [id=N] thread=T argument=A", or a failure. Any
+    // thread.
     void call(const ExportCall& call);
 
 private:
+    // Once; false when a library could not be loaded.
     bool load();
+    // The first library that has the export; null when none has it.
+    HMODULE find(const std::string& name) const;
 
-    std::string m_libraryPath;
+    const std::vector<std::string> m_libraryPaths;
     GameRecord& m_record;
-    HMODULE m_library = nullptr;
+    std::mutex m_loadMutex;
+    bool m_loadTried = false;
+    bool m_loaded = false;
+    std::vector<HMODULE> m_libraries;
     HudlinkCaller m_hudlink;
 };
 

@@ -11,18 +11,16 @@ namespace SampleGame {
 
 namespace {
 
-std::int64_t now()
+std::int64_t ticksPerSecond()
 {
-    LARGE_INTEGER counter;
-    ::QueryPerformanceCounter(&counter);
-    return counter.QuadPart;
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart;
 }
 
 std::int64_t nanoseconds(std::int64_t ticks)
 {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return static_cast<std::int64_t>(static_cast<double>(ticks) * 1e9 / frequency.QuadPart);
+    return static_cast<std::int64_t>(static_cast<double>(ticks) * 1e9 / ticksPerSecond());
 }
 
 std::string windowText(const char* event, const GameWindow& window)
@@ -33,14 +31,14 @@ std::string windowText(const char* event, const GameWindow& window)
     ::GetClientRect(window.handle(), &client);
     return std::string(event) + " hwnd=" + handleText(window.handle()) + " client-x="
         + std::to_string(origin.x) + " client-y=" + std::to_string(origin.y) + " width="
-        + std::to_string(client.right) + " height=" + std::to_string(client.bottom) + " thread="
-        + threadText();
+        + std::to_string(client.right) + " height=" + std::to_string(client.bottom) + " foreground="
+        + std::to_string(::GetForegroundWindow() == window.handle()) + " thread=" + threadText();
 }
 
 } // namespace
 
 Game::Game(const GameOptions& options, GameRecord& record)
-    : m_options(options), m_record(record), m_exports(options.libraryPath, record), m_latency(record)
+    : m_options(options), m_record(record), m_exports(options.libraryPaths, record), m_latency(record)
 {
     if (!options.commandsPath.empty()) {
         m_commands = std::make_unique<CommandFile>(options.commandsPath);
@@ -56,16 +54,12 @@ int Game::run()
 {
     m_record.write(std::string("start pid=") + std::to_string(::GetCurrentProcessId()) + " api="
         + (m_options.api == Api::D3D9 ? "d3d9" : "d3d11") + " thread=" + threadText());
-    m_windows[0] = std::make_unique<GameWindow>(m_record, L"hudlink sample game", m_options.size, 0, 0);
-    m_record.write(windowText("window", *m_windows[0]));
-    if (m_options.timerMs != 0) {
-        // A steady flow of messages, as a game's window has from its timers and the player.
-        ::SetTimer(m_windows[0]->handle(), 1, m_options.timerMs, nullptr);
-    }
-    if (m_options.second != Second::None) {
-        m_windows[1] = std::make_unique<GameWindow>(m_record, L"hudlink sample game (second)",
-            m_options.size, static_cast<int>(m_options.size.width) + 40, 0);
-        m_record.write(windowText("second-window", *m_windows[1]));
+    try {
+        makeWindows();
+    } catch (const std::exception& error) {
+        m_record.fail(std::string("exception=") + error.what());
+        m_record.write("exit code=1 frames=0");
+        return 1;
     }
     if (m_options.renderThread) {
         // The window thread only serves messages; the render thread ends it with WM_QUIT.
@@ -85,8 +79,26 @@ int Game::run()
         renderLoop();
     }
     const int code = m_record.anyFailed() ? 1 : 0;
-    m_record.write("exit code=" + std::to_string(code) + " frames=" + std::to_string(m_framesPresented));
+    m_record.write("exit code=" + std::to_string(code) + " frames="
+        + std::to_string(m_framesPresented));
     return code;
+}
+
+void Game::makeWindows()
+{
+    m_windows[0] = std::make_unique<GameWindow>(m_record, L"hudlink sample game", m_options.size,
+        0, 0, m_options.foreground, m_options.recordMouseMoves);
+    m_record.write(windowText("window", *m_windows[0]));
+    if (m_options.timerMs != 0) {
+        // A steady flow of messages, as a game's window has from its timers and the player.
+        ::SetTimer(m_windows[0]->handle(), 1, m_options.timerMs, nullptr);
+    }
+    if (m_options.second != Second::None) {
+        m_windows[1] = std::make_unique<GameWindow>(m_record, L"hudlink sample game (second)",
+            m_options.size, static_cast<int>(m_options.size.width) + 40, 0, false,
+            m_options.recordMouseMoves);
+        m_record.write(windowText("second-window", *m_windows[1]));
+    }
 }
 
 void Game::renderLoop()
@@ -99,7 +111,7 @@ void Game::renderLoop()
     } catch (const std::exception& error) {
         m_record.fail(std::string("exception=") + error.what());
     }
-    callExportsAtEnd();
+    finishOtherThreads();
     if (m_presenter) {
         m_presenter->finalRelease();
     }
@@ -116,8 +128,13 @@ void Game::renderFrames()
         m_presenter = std::make_unique<D3D11Presenter>(m_options, m_record, windows);
     }
     m_presenter->create();
+    if (m_options.second != Second::None && m_options.secondAt == 0) {
+        m_presenter->createSecond();
+        m_secondMade = true;
+    }
     callExports(false, 0);
-    m_reportStart = now();
+    m_reportStart = performanceCounter();
+    m_firstFrameStart = m_reportStart;
     for (unsigned frame = 1; m_options.frames == 0 || frame <= m_options.frames; ++frame) {
         if (!m_options.renderThread && !pumpMessages()) {
             break;
@@ -131,10 +148,46 @@ void Game::renderFrames()
             m_record.write("closed frame=" + std::to_string(frame));
             break;
         }
+        if (timeIsUp()) {
+            m_record.write("time-up frame=" + std::to_string(frame));
+            break;
+        }
         beforeFrame(frame);
         presentFrame(frame);
         afterFrame(frame);
+        waitForNextFrame(frame);
     }
+}
+
+bool Game::timeIsUp() const
+{
+    return m_options.seconds != 0
+        && performanceCounter() - m_firstFrameStart >= m_options.seconds * ticksPerSecond();
+}
+
+void Game::waitForNextFrame(unsigned frame) const
+{
+    if (m_options.framesPerSecond == 0) {
+        return;
+    }
+    const std::int64_t next
+        = m_firstFrameStart + frame * ticksPerSecond() / m_options.framesPerSecond;
+    const std::int64_t early = next - performanceCounter();
+    if (early > 0) {
+        ::Sleep(static_cast<DWORD>(early * 1000 / ticksPerSecond()));
+    }
+}
+
+void Game::finishOtherThreads()
+{
+    for (auto& thread : m_callThreads) {
+        thread.join();
+    }
+    m_callThreads.clear();
+    if (!m_options.renderThread) {
+        pumpMessages();
+    }
+    m_windows[0]->runPostedTasksOrWait();
 }
 
 bool Game::pumpMessages()
@@ -152,18 +205,33 @@ bool Game::pumpMessages()
 
 bool Game::windowClosed() const
 {
-    return m_quit || m_windows[0]->closeRequested() || (m_windows[1] && m_windows[1]->closeRequested());
+    return m_quit || m_windows[0]->closeRequested()
+        || (m_windows[1] && m_windows[1]->closeRequested());
 }
 
 void Game::beforeFrame(unsigned frame)
 {
+    if (m_options.second != Second::None && frame == m_options.secondAt) {
+        m_presenter->createSecond();
+        m_secondMade = true;
+    }
+    if (frame == m_options.destroyWindowAt) {
+        destroyWindow(frame);
+    }
     for (const auto& change : m_options.fullscreenChanges) {
         if (change.frame == frame) {
             m_presenter->setFullscreen(frame, change.fullscreen);
         }
     }
     for (const auto& resize : m_options.targetResizes) {
-        if (resize.frame == frame) {
+        if (resize.frame != frame) {
+            continue;
+        }
+        if (m_options.resizeTargetOnWindowThread) {
+            // The render thread goes on drawing while the window thread resizes the target.
+            m_windows[0]->post(
+                [this, frame, size = resize.size] { m_presenter->resizeTarget(frame, size); });
+        } else {
             m_presenter->resizeTarget(frame, resize.size);
         }
     }
@@ -174,28 +242,43 @@ void Game::beforeFrame(unsigned frame)
     }
 }
 
+void Game::destroyWindow(unsigned frame)
+{
+    GameWindow& window = *m_windows[0];
+    window.post([this, &window, frame] {
+        window.destroy();
+        m_record.write("window-destroyed frame=" + std::to_string(frame) + " thread=" + threadText());
+    });
+    window.runPostedTasksOrWait();
+    m_windowDestroyed = true;
+}
+
 void Game::presentFrame(unsigned frame)
 {
-    if (m_options.second == Second::None || m_options.switchEvery == 0) {
-        m_presentTicks += m_presenter->present(0);
-        if (m_options.second != Second::None) {
-            m_presentTicks += m_presenter->present(1);
+    if (m_windowDestroyed) {
+        return;
+    }
+    if (!m_secondMade || m_options.switchEvery == 0) {
+        m_presentTicks += m_presenter->present(frame, 0);
+        if (m_secondMade) {
+            m_presentTicks += m_presenter->present(frame, 1);
         }
         return;
     }
     const unsigned target = ((frame - 1) / m_options.switchEvery) % 2;
     if (target != m_lastTarget) {
-        m_record.write("switch frame=" + std::to_string(frame) + " target=" + std::to_string(target));
+        m_record.write("switch frame=" + std::to_string(frame) + " target="
+            + std::to_string(target));
         m_lastTarget = target;
     }
-    m_presentTicks += m_presenter->present(target);
+    m_presentTicks += m_presenter->present(frame, target);
 }
 
 void Game::afterFrame(unsigned frame)
 {
     m_framesPresented = frame;
     for (const auto& readback : m_options.readbacks) {
-        if (readback.frame == frame) {
+        if (readback.frame == frame && !m_windowDestroyed) {
             readPixel(frame, readback.x, readback.y);
         }
     }
@@ -205,7 +288,7 @@ void Game::afterFrame(unsigned frame)
     callExports(false, frame);
     runCommands(frame);
     if (m_options.reportEvery != 0 && frame % m_options.reportEvery == 0) {
-        const std::int64_t end = now();
+        const std::int64_t end = performanceCounter();
         m_record.write("frames count=" + std::to_string(frame) + " present-ns="
             + std::to_string(nanoseconds(m_presentTicks)) + " elapsed-ns="
             + std::to_string(nanoseconds(end - m_reportStart)));
@@ -219,16 +302,12 @@ void Game::afterFrame(unsigned frame)
 void Game::callExports(bool beforeDevice, unsigned frame)
 {
     for (const auto& call : m_options.calls) {
-        if (!call.atEnd && call.beforeDevice == beforeDevice && (beforeDevice || call.afterFrame == frame)) {
-            m_exports.call(call);
+        if (call.beforeDevice != beforeDevice || (!beforeDevice && call.afterFrame != frame)) {
+            continue;
         }
-    }
-}
-
-void Game::callExportsAtEnd()
-{
-    for (const auto& call : m_options.calls) {
-        if (call.atEnd) {
+        if (m_options.callsOnOwnThread) {
+            m_callThreads.emplace_back([this, &call] { m_exports.call(call); });
+        } else {
             m_exports.call(call);
         }
     }
@@ -254,7 +333,7 @@ void Game::runCommands(unsigned frame)
 //   capture FILE             the back buffer as a PPM file: "capture frame=N width=W height=H file=F"
 //   readback X Y             as --readback-at, now
 //   resize WxH               as --resize-at, before the next frame
-//   destroy-window           destroys the first window on its thread; the render loop ends
+//   destroy-window           as --destroy-window-at, now: the frames go on unpresented
 //   mark TEXT                "mark frame=N argument=TEXT": where the game is
 //   post-key VK [NAME HEX]   posts WM_KEYDOWN of VK to the first window; with NAME and HEX,
 //                            writes the bytes to the pipe NAME once the loop served it (LatencyProbe.h)
@@ -287,7 +366,7 @@ void Game::runCommand(unsigned frame, const std::string& command)
     } else if (name == "resize") {
         m_presenter->resize(frame, parseSize(rest, "resize"));
     } else if (name == "destroy-window") {
-        m_windows[0]->destroy();
+        destroyWindow(frame);
     } else if (name == "mark") {
         m_record.write("mark frame=" + std::to_string(frame) + " argument=" + rest);
     } else if (name == "post-key") {

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace SampleGame {
 
@@ -31,6 +33,7 @@ public:
     int run();
 
 private:
+    void makeWindows();
     void renderLoop();
     void renderFrames();
     // Serves the window thread's queue without waiting; false once WM_QUIT came.
@@ -39,12 +42,17 @@ private:
     void presentFrame(unsigned frame);
     void afterFrame(unsigned frame);
     void callExports(bool beforeDevice, unsigned frame);
-    void callExportsAtEnd();
+    void destroyWindow(unsigned frame);
     void runCommands(unsigned frame);
     void runCommand(unsigned frame, const std::string& command);
     void readPixel(unsigned frame, unsigned x, unsigned y);
     void capture(unsigned frame, const std::string& path);
     bool windowClosed() const;
+    // Ends the frames at --seconds; keeps to --fps.
+    bool timeIsUp() const;
+    void waitForNextFrame(unsigned frame) const;
+    // Lets the window thread's posted work and the calls' threads finish before the release.
+    void finishOtherThreads();
 
     const GameOptions& m_options;
     GameRecord& m_record;
@@ -56,10 +64,14 @@ private:
     std::unique_ptr<CursorWatcher> m_cursor;
     std::atomic<bool> m_quit{false};
     bool m_quitCommanded = false;
+    bool m_windowDestroyed = false;
+    bool m_secondMade = false;
     unsigned m_framesPresented = 0;
     unsigned m_lastTarget = 0;
     std::int64_t m_presentTicks = 0;
     std::int64_t m_reportStart = 0;
+    std::int64_t m_firstFrameStart = 0;
+    std::vector<std::thread> m_callThreads;
 };
 
 } // namespace SampleGame

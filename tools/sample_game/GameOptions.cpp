@@ -63,7 +63,7 @@ private:
     int m_next = 1;
 };
 
-// "before-device:EXPORT[:ARGUMENT]", "N:EXPORT[:ARGUMENT]" or "end:EXPORT[:ARGUMENT]"; the argument is all after the
+// "before-device:EXPORT[:ARGUMENT]" or "N:EXPORT[:ARGUMENT]"; the argument is all after the
 // second colon, so that it may hold colons itself.
 ExportCall parseCall(const std::string& text)
 {
@@ -75,12 +75,10 @@ ExportCall parseCall(const std::string& text)
     const std::string when = text.substr(0, first);
     if (when == "before-device") {
         call.beforeDevice = true;
-    } else if (when == "end") {
-        call.atEnd = true;
     } else if (when.find_first_not_of("0123456789") == std::string::npos && when.size() < 10) {
         call.afterFrame = static_cast<unsigned>(std::stoul(when));
     } else {
-        throw std::invalid_argument("--call: WHEN is before-device, a frame number or end, not " + when);
+        throw std::invalid_argument("--call: WHEN is before-device or a frame number, not " + when);
     }
     const auto second = text.find(':', first + 1);
     call.exportName = text.substr(first + 1, second == std::string::npos ? std::string::npos
@@ -129,24 +127,26 @@ void checkConsistency(const GameOptions& options)
     const bool d3d9 = options.api == Api::D3D9;
     requireOneOf("--swap-effect", options.swapEffect,
         d3d9 ? std::vector<std::string>{"discard", "flip", "copy"}
-             : std::vector<std::string>{"discard", "sequential", "flip-sequential", "flip-discard"});
+             : std::vector<std::string>{
+                 "discard", "sequential", "flip-sequential", "flip-discard"});
     requireOneOf("--format", options.format,
         d3d9 ? std::vector<std::string>{"xrgb", "argb"} : std::vector<std::string>{"rgba", "bgra"});
     const bool d3d9Only = options.d3d9Ex || options.noDeviceWindow || options.defaultPoolResource;
     const bool d3d11Only = options.bgraSupport || options.createDeviceThenSwapChain
-        || options.testPresent || !options.targetResizes.empty();
+        || options.testPresent || !options.targetResizes.empty()
+        || options.resizeTargetOnWindowThread;
     if ((d3d9 && d3d11Only) || (!d3d9 && d3d9Only)) {
         throw std::invalid_argument("an option of the other API was given");
     }
     const bool callsExports = !options.calls.empty() || !options.commandsPath.empty();
-    if (!options.calls.empty() && options.libraryPath.empty()) {
+    if (!options.calls.empty() && options.libraryPaths.empty()) {
         throw std::invalid_argument("--call needs --load");
     }
-    if (!options.libraryPath.empty() && !callsExports) {
+    if (!options.libraryPaths.empty() && !callsExports) {
         throw std::invalid_argument("--load needs --call or --commands");
     }
-    if (options.switchEvery != 0 && options.second == Second::None) {
-        throw std::invalid_argument("--switch-every needs --second");
+    if ((options.switchEvery != 0 || options.secondAt != 0) && options.second == Second::None) {
+        throw std::invalid_argument("--switch-every and --second-at need --second");
     }
 }
 
@@ -164,11 +164,16 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.recordPath = arguments.value(option);
         } else if (option == "--frames") {
             options.frames = arguments.number(option);
+        } else if (option == "--seconds") {
+            options.seconds = arguments.number(option);
+        } else if (option == "--fps") {
+            options.framesPerSecond = arguments.number(option);
         } else if (option == "--size") {
             options.size = arguments.size(option);
         } else if (option == "--clear") {
             const std::string text = arguments.value(option);
-            if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            if (text.size() != 6
+                || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
                 throw std::invalid_argument("--clear wants RRGGBB in hexadecimal, not " + text);
             }
             options.clearColour = static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
@@ -176,6 +181,10 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.syncInterval = arguments.number(option);
         } else if (option == "--report-every") {
             options.reportEvery = arguments.number(option);
+        } else if (option == "--foreground") {
+            options.foreground = true;
+        } else if (option == "--record-mouse-moves") {
+            options.recordMouseMoves = true;
         } else if (option == "--render-thread") {
             options.renderThread = true;
         } else if (option == "--swap-effect") {
@@ -200,6 +209,8 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.finalRelease = true;
         } else if (option == "--second") {
             options.second = parseSecond(arguments.value(option));
+        } else if (option == "--second-at") {
+            options.secondAt = arguments.number(option);
         } else if (option == "--switch-every") {
             options.switchEvery = arguments.number(option);
         } else if (option == "--commands") {
@@ -209,9 +220,13 @@ GameOptions parseGameOptions(int argc, char** argv)
         } else if (option == "--watch-cursor") {
             options.watchCursor = true;
         } else if (option == "--load") {
-            options.libraryPath = arguments.value(option);
+            options.libraryPaths.push_back(arguments.value(option));
         } else if (option == "--call") {
             options.calls.push_back(parseCall(arguments.value(option)));
+        } else if (option == "--calls-on-own-thread") {
+            options.callsOnOwnThread = true;
+        } else if (option == "--resize-target-on-window-thread") {
+            options.resizeTargetOnWindowThread = true;
         } else if (option == "--resize-at") {
             const unsigned frame = arguments.number(option);
             options.resizes.push_back({frame, arguments.size(option)});
@@ -219,7 +234,10 @@ GameOptions parseGameOptions(int argc, char** argv)
             const unsigned frame = arguments.number(option);
             options.targetResizes.push_back({frame, arguments.size(option)});
         } else if (option == "--fullscreen-at" || option == "--windowed-at") {
-            options.fullscreenChanges.push_back({arguments.number(option), option == "--fullscreen-at"});
+            const bool fullscreen = option == "--fullscreen-at";
+            options.fullscreenChanges.push_back({arguments.number(option), fullscreen});
+        } else if (option == "--destroy-window-at") {
+            options.destroyWindowAt = arguments.number(option);
         } else if (option == "--readback-at") {
             const unsigned frame = arguments.number(option);
             const unsigned x = arguments.number(option);

@@ -72,6 +72,13 @@ std::string readbackText(unsigned frame, unsigned x, unsigned y, std::uint32_t r
         + std::to_string(y) + " rgb=" + text;
 }
 
+std::int64_t performanceCounter()
+{
+    LARGE_INTEGER counter;
+    ::QueryPerformanceCounter(&counter);
+    return counter.QuadPart;
+}
+
 std::string threadText()
 {
     return std::to_string(::GetCurrentThreadId());

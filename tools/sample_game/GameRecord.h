@@ -48,6 +48,8 @@ std::string hexText(std::uint32_t value);
 std::string handleText(const void* handle);
 // "readback frame=N x=X y=Y rgb=rrggbb": a pixel of the game's back buffer, red first.
 std::string readbackText(unsigned frame, unsigned x, unsigned y, std::uint32_t rgb);
+// QueryPerformanceCounter's value: one clock for every process of the machine.
+std::int64_t performanceCounter();
 // The calling thread's id in decimal.
 std::string threadText();
 

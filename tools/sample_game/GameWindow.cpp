@@ -1,20 +1,20 @@
 #include "tools/sample_game/GameWindow.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace SampleGame {
 
 namespace {
 
 constexpr wchar_t className[] = L"hudlink sample game";
-// Sent to the window so that it destroys itself on its own thread.
-constexpr UINT destroyMessage = WM_APP + 1;
+constexpr UINT runTasksMessage = WM_APP + 1;
 
 void registerClassOnce(WNDPROC procedure)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
     windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
@@ -24,7 +24,9 @@ void registerClassOnce(WNDPROC procedure)
     }
 }
 
-const char* inputName(UINT message)
+// The player's input as the window procedure sees it; the mouse's moves only when asked, since
+// the system makes moves of its own when windows appear under the pointer.
+const char* inputName(UINT message, bool withMoves)
 {
     switch (message) {
     case WM_KEYDOWN: return "WM_KEYDOWN";
@@ -32,21 +34,36 @@ const char* inputName(UINT message)
     case WM_SYSKEYDOWN: return "WM_SYSKEYDOWN";
     case WM_SYSKEYUP: return "WM_SYSKEYUP";
     case WM_CHAR: return "WM_CHAR";
+    case WM_SYSCHAR: return "WM_SYSCHAR";
     case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
     case WM_LBUTTONUP: return "WM_LBUTTONUP";
+    case WM_LBUTTONDBLCLK: return "WM_LBUTTONDBLCLK";
     case WM_RBUTTONDOWN: return "WM_RBUTTONDOWN";
     case WM_RBUTTONUP: return "WM_RBUTTONUP";
+    case WM_RBUTTONDBLCLK: return "WM_RBUTTONDBLCLK";
     case WM_MBUTTONDOWN: return "WM_MBUTTONDOWN";
     case WM_MBUTTONUP: return "WM_MBUTTONUP";
+    case WM_MBUTTONDBLCLK: return "WM_MBUTTONDBLCLK";
+    case WM_XBUTTONDOWN: return "WM_XBUTTONDOWN";
+    case WM_XBUTTONUP: return "WM_XBUTTONUP";
+    case WM_XBUTTONDBLCLK: return "WM_XBUTTONDBLCLK";
     case WM_MOUSEWHEEL: return "WM_MOUSEWHEEL";
+    case WM_MOUSEHWHEEL: return "WM_MOUSEHWHEEL";
+    case WM_NCLBUTTONDOWN: return "WM_NCLBUTTONDOWN";
+    case WM_NCLBUTTONUP: return "WM_NCLBUTTONUP";
+    case WM_NCRBUTTONDOWN: return "WM_NCRBUTTONDOWN";
+    case WM_NCRBUTTONUP: return "WM_NCRBUTTONUP";
+    case WM_MOUSEMOVE: return withMoves ? "WM_MOUSEMOVE" : nullptr;
+    case WM_NCMOUSEMOVE: return withMoves ? "WM_NCMOUSEMOVE" : nullptr;
     default: return nullptr;
     }
 }
 
 } // namespace
 
-GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y)
-    : m_record(record)
+GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y,
+    bool foreground, bool recordMouseMoves)
+    : m_record(record), m_recordMouseMoves(recordMouseMoves), m_thread(::GetCurrentThreadId())
 {
     registerClassOnce(&windowProcedure);
     RECT frame{0, 0, static_cast<LONG>(size.width), static_cast<LONG>(size.height)};
@@ -57,54 +74,103 @@ GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int 
     if (m_window == nullptr) {
         throw std::runtime_error("cannot create the game's window");
     }
-    ::ShowWindow(m_window, SW_SHOWNORMAL);
+    ::ShowWindow(m_window, foreground ? SW_SHOWNORMAL : SW_SHOWNA);
+    if (foreground) {
+        ::SetForegroundWindow(m_window);
+    } else {
+        // Beneath the windows of other programs on the display, so that no input meant for
+        // them lands on this one.
+        ::SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     ::UpdateWindow(m_window);
 }
 
 GameWindow::~GameWindow()
 {
-    if (::IsWindow(m_window)) {
-        ::DestroyWindow(m_window);
-    }
+    destroy();
 }
 
 void GameWindow::destroy()
 {
-    ::SendMessageW(m_window, destroyMessage, 0, 0);
+    if (m_destroyed) {
+        return;
+    }
+    m_destroyed = true;
+    ::DestroyWindow(m_window);
 }
 
-LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM wParam,
+    LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        ::SetWindowLongPtrW(window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
     auto* self = reinterpret_cast<GameWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || message == WM_NCDESTROY) {
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
+    if (message == runTasksMessage) {
+        self->runPostedTasks();
+        return 0;
+    }
     if (message == WM_CLOSE) {
         self->m_closeRequested = true;
         return 0;
     }
-    if (message == destroyMessage) {
-        self->m_closeRequested = true;
-        ::DestroyWindow(window);
-        self->m_record.write("destroyed hwnd=" + handleText(window) + " thread=" + threadText());
-        return 0;
-    }
-    if (inputName(message) != nullptr) {
+    if (inputName(message, self->m_recordMouseMoves) != nullptr) {
         self->recordInput(message, wParam, lParam);
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+void GameWindow::post(std::function<void()> task)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_tasksMutex);
+        m_tasks.push_back(std::move(task));
+    }
+    if (!::PostMessageW(m_window, runTasksMessage, 0, 0)) {
+        // A destroyed window runs nothing more: the task goes, so that no one waits for it.
+        m_record.check("PostMessageW", HRESULT_FROM_WIN32(::GetLastError()));
+        std::lock_guard<std::mutex> lock(m_tasksMutex);
+        m_tasks.pop_back();
+        m_tasksDone.notify_all();
+    }
+}
+
+void GameWindow::runPostedTasks()
+{
+    std::unique_lock<std::mutex> lock(m_tasksMutex);
+    while (!m_tasks.empty()) {
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        ++m_tasksRunning;
+        lock.unlock();
+        task();
+        lock.lock();
+        --m_tasksRunning;
+    }
+    m_tasksDone.notify_all();
+}
+
+void GameWindow::runPostedTasksOrWait()
+{
+    if (::GetCurrentThreadId() == m_thread) {
+        runPostedTasks();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(m_tasksMutex);
+    m_tasksDone.wait(lock, [this] { return m_tasks.empty() && m_tasksRunning == 0; });
+}
+
 void GameWindow::recordInput(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    m_record.write(std::string("input message=") + inputName(message) + " wparam="
-        + hexText(static_cast<std::uint32_t>(wParam)) + " lparam="
+    m_record.write(std::string("input message=") + inputName(message, m_recordMouseMoves)
+        + " wparam=" + hexText(static_cast<std::uint32_t>(wParam)) + " lparam="
         + hexText(static_cast<std::uint32_t>(lParam)) + " window=" + handleText(m_window)
-        + " thread=" + threadText());
+        + " thread=" + threadText() + " qpc=" + std::to_string(performanceCounter()));
 }
 
 } // namespace SampleGame

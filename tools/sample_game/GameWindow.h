@@ -1,8 +1,7 @@
 #pragma once
 // One visible top-level window of the game, made and served on the window thread. Its window
-// procedure records the keyboard and mouse button messages that reach it (the player's input
-// that the game itself sees) and notes a close request instead of closing. A window destroyed
-// through destroy() ("destroyed" in the record) counts as a close request.
+// procedure records the keyboard, mouse button and wheel messages that reach it (the player's
+// input that the game itself sees) and notes a close request instead of closing.
 
 #include "tools/sample_game/GameOptions.h"
 #include "tools/sample_game/GameRecord.h"
@@ -10,29 +9,48 @@
 #include <windows.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 
 namespace SampleGame {
 
 class GameWindow {
 public:
-    // Client area of `size` at (x, y) of the screen.
-    GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y);
+    // Client area of `size` at (x, y) of the screen; shown without the foreground and beneath
+    // the other windows of the display unless `foreground` is set.
+    GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y, bool foreground,
+        bool recordMouseMoves);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
     HWND handle() const { return m_window; }
     bool closeRequested() const { return m_closeRequested.load(); }
-    // Destroys the window on its own thread, from any thread, as a game that quits does.
+    // DestroyWindow, on the window thread.
     void destroy();
+    // Runs `task` on the window thread when it next serves its queue; the caller goes on.
+    void post(std::function<void()> task);
+    // Waits until every posted task has run (runs them itself on the window thread).
+    void runPostedTasksOrWait();
 
 private:
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
+        LPARAM lParam);
     void recordInput(UINT message, WPARAM wParam, LPARAM lParam);
+    void runPostedTasks();
 
     GameRecord& m_record;
+    const bool m_recordMouseMoves;
     HWND m_window = nullptr;
     std::atomic<bool> m_closeRequested{false};
+    bool m_destroyed = false;
+    DWORD m_thread;
+    std::mutex m_tasksMutex;
+    std::condition_variable m_tasksDone;
+    std::deque<std::function<void()>> m_tasks;
+    unsigned m_tasksRunning = 0;
 };
 
 } // namespace SampleGame

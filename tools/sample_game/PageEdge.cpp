@@ -12,11 +12,10 @@ PageEdge::PageEdge()
     SYSTEM_INFO system{};
     ::GetSystemInfo(&system);
     pageSize_ = system.dwPageSize;
-    pages_ = static_cast<unsigned char*>(
-        ::VirtualAlloc(nullptr, 2 * pageSize_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    pages_ =
+        static_cast<unsigned char*>(::VirtualAlloc(nullptr, 2 * pageSize_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     DWORD previous = 0;
-    if (pages_ == nullptr
-        || !::VirtualProtect(pages_ + pageSize_, pageSize_, PAGE_NOACCESS, &previous)) {
+    if (pages_ == nullptr || !::VirtualProtect(pages_ + pageSize_, pageSize_, PAGE_NOACCESS, &previous)) {
         throw std::runtime_error("cannot make a page followed by a no-access page");
     }
 }

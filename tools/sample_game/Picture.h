@@ -1,6 +1,6 @@
 #pragma once
-// A copy of the game's back buffer, and its file form for a test: a binary PPM (P6), which
-// image viewers and converters read as they are.
+// A copy of the game's back buffer, and its file form: a binary PPM (P6), which the game writes,
+// tests read, and image viewers and converters take as it is.
 
 #include <cstdint>
 #include <string>
@@ -18,5 +18,7 @@ struct Picture {
 
 // Throws std::runtime_error when the file cannot be written.
 void writePpm(const Picture& picture, const std::string& path);
+// Throws std::runtime_error when the file is not a P6 PPM of 8-bit channels.
+Picture readPpm(const std::string& path);
 
 } // namespace SampleGame

@@ -7,6 +7,9 @@
 #include "tools/sample_game/GameOptions.h"
 #include "tools/sample_game/Picture.h"
 
+#include <windows.h>
+#include <wrl/client.h>
+
 #include <cstdint>
 
 namespace SampleGame {
@@ -15,11 +18,13 @@ class Presenter {
 public:
     virtual ~Presenter() = default;
 
-    // Throws GameCallFailed when a device or swap chain cannot be made.
+    // Target 0; throws GameCallFailed when a device or swap chain cannot be made.
     virtual void create() = 0;
-    // Clears the target to the clear colour and presents it; returns the performance-counter
-    // ticks spent inside the Present call itself.
-    virtual std::int64_t present(unsigned target) = 0;
+    // Target 1 (--second), at start or at a later frame; throws as create.
+    virtual void createSecond() = 0;
+    // Clears the target to the clear colour and presents it as frame `frame`; returns the
+    // performance-counter ticks spent inside the Present call itself.
+    virtual std::int64_t present(unsigned frame, unsigned target) = 0;
     // ResizeBuffers (Direct3D 11) or Reset (Direct3D 9) of target 0 to `size`.
     virtual void resize(unsigned frame, Size size) = 0;
     // SetFullscreenState (Direct3D 11) or a Reset with Windowed FALSE/TRUE (Direct3D 9).
@@ -32,5 +37,12 @@ public:
     // the swap chain and the device returned.
     virtual void finalRelease() = 0;
 };
+
+// Lets go of the game's reference and gives the count that its Release returned (0: the last).
+template <class T>
+ULONG releaseLast(Microsoft::WRL::ComPtr<T>& object)
+{
+    return object ? object.Detach()->Release() : 0;
+}
 
 } // namespace SampleGame

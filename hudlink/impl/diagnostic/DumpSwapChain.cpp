@@ -28,12 +28,12 @@ void dumpDesc(IDXGISwapChain* swapChain, Log::Level level)
     const DXGI_MODE_DESC& mode = desc.BufferDesc;
     DUMP_LINE(L"Width=%0, Height=%1", static_cast<std::uint32_t>(mode.Width), static_cast<std::uint32_t>(mode.Height));
     DUMP_LINE(L"RefreshRate: Numerator=%0, Denominator=%1", static_cast<std::uint32_t>(mode.RefreshRate.Numerator),
-        static_cast<std::uint32_t>(mode.RefreshRate.Denominator));
+              static_cast<std::uint32_t>(mode.RefreshRate.Denominator));
     DUMP_LINE(L"Format: %0", dxgiFormatName(mode.Format));
     DUMP_LINE(L"ScanlineOrdering: %0", scanlineOrderName(mode.ScanlineOrdering));
     DUMP_LINE(L"Scaling: %0", scalingName(mode.Scaling));
     DUMP_LINE(L"SampleDesc: Count=%0, Quality=%1", static_cast<std::uint32_t>(desc.SampleDesc.Count),
-        static_cast<std::uint32_t>(desc.SampleDesc.Quality));
+              static_cast<std::uint32_t>(desc.SampleDesc.Quality));
     DUMP_LINE(L"BufferUsage: %0", static_cast<std::uint32_t>(desc.BufferUsage));
     DUMP_LINE(L"BufferCount: %0", static_cast<std::uint32_t>(desc.BufferCount));
     DUMP_LINE(L"OutputWindow(HWND): %0", static_cast<const void*>(desc.OutputWindow));
@@ -54,11 +54,12 @@ void dumpAdapterDesc(IDXGIAdapter* adapter, Log::Level level)
     DUMP_LINE(L"Description: %0", static_cast<const wchar_t*>(desc.Description));
     DUMP_LINE(L"AdapterLuid: %0", toHexText(desc.AdapterLuid));
     DUMP_LINE(L"VendorId: %0, DeviceId: %1, SubSysId: %2, Revision: %3", static_cast<std::uint32_t>(desc.VendorId),
-        static_cast<std::uint32_t>(desc.DeviceId), static_cast<std::uint32_t>(desc.SubSysId),
-        static_cast<std::uint32_t>(desc.Revision));
+              static_cast<std::uint32_t>(desc.DeviceId), static_cast<std::uint32_t>(desc.SubSysId),
+              static_cast<std::uint32_t>(desc.Revision));
     DUMP_LINE(L"DedicatedVideoMemory: %0, DedicatedSystemMemory: %1, SharedSystemMemory: %2",
-        static_cast<std::uint64_t>(desc.DedicatedVideoMemory), static_cast<std::uint64_t>(desc.DedicatedSystemMemory),
-        static_cast<std::uint64_t>(desc.SharedSystemMemory));
+              static_cast<std::uint64_t>(desc.DedicatedVideoMemory),
+              static_cast<std::uint64_t>(desc.DedicatedSystemMemory),
+              static_cast<std::uint64_t>(desc.SharedSystemMemory));
 }
 
 void dumpDevice(IDXGISwapChain* swapChain, Log::Level level)

@@ -10,8 +10,8 @@ DummyWindow::DummyWindow()
     if (moduleHandle == nullptr)
         throwSystemError("Failed to get current module handle", ::GetLastError());
     // Never shown: WS_OVERLAPPEDWINDOW without WS_VISIBLE.
-    windowHandle_ = ::CreateWindowExW(0, L"STATIC", L"Dummy Window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, moduleHandle, nullptr);
+    windowHandle_ = ::CreateWindowExW(0, L"STATIC", L"Dummy Window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, moduleHandle, nullptr);
     if (windowHandle_ == nullptr)
         throwSystemError("Failed to create Dummy Window", ::GetLastError());
 }

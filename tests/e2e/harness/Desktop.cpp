@@ -29,6 +29,7 @@ void sendMouse(DWORD flags, int wheel = 0)
 
 bool bringToForeground(HWND window, std::chrono::milliseconds limit)
 {
+    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         ::SetForegroundWindow(window);
@@ -38,6 +39,12 @@ bool bringToForeground(HWND window, std::chrono::milliseconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+bool isOn(HWND window, POINT screen)
+{
+    const HWND found = ::WindowFromPoint(screen);
+    return found == window || ::IsChild(window, found);
 }
 
 void keyDown(WORD virtualKey)

@@ -9,8 +9,11 @@
 
 namespace EndToEnd {
 
-// Makes `window` (of any process) the foreground window; false when it is not after `limit`.
+// Makes `window` (of any process) the topmost and foreground window, so that the windows other
+// programs make meanwhile stay beneath it; false when it is not foreground after `limit`.
 bool bringToForeground(HWND window, std::chrono::milliseconds limit = std::chrono::seconds(5));
+// Whether the screen point is on `window`: where a click there goes.
+bool isOn(HWND window, POINT screen);
 
 void keyDown(WORD virtualKey);
 void keyUp(WORD virtualKey);

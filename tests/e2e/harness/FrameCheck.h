@@ -3,12 +3,15 @@
 // clear colour dimmed to 40 % (black at 60 % over it) with the host's picture exact at its
 // placement while it is shown.
 
-#include "tests/e2e/harness/Picture.h"
+#include "tests/e2e/harness/Colours.h"
+#include "tools/sample_game/Picture.h"
 
 #include <cstdint>
 #include <string>
 
 namespace EndToEnd {
+
+using SampleGame::Picture;
 
 struct ShownOverlay {
     std::uint32_t clearColour = 0; // 0xRRGGBB

@@ -11,21 +11,34 @@ GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>
     : folder_(folder), name_(name), record_(folder.file(name + ".txt")),
       commandsPath_(folder.file(name + "-commands.in"))
 {
+    // A record of an earlier run would be read until the game truncates it.
+    ::DeleteFileA(record_.path().c_str());
     std::ofstream(commandsPath_, std::ios::binary | std::ios::trunc);
     // The timer gives the window thread the flow of messages that a game's window has: the
-    // library hooks the window when its thread next takes a message from its queue.
-    std::vector<std::string> arguments{"--record", record_.path(),   "--commands", commandsPath_,
-                                       "--load",   hudlinkDllPath(), "--timer",    "20"};
+    // library hooks the window when its thread next takes a message from its queue. No
+    // "frames" lines unless asked for (a later --report-every wins): they would fill the tails.
+    std::vector<std::string> arguments{"--record",       record_.path(), "--commands", commandsPath_,    "--load",
+                                       hudlinkDllPath(), "--timer",      "20",         "--report-every", "0"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     process_ = std::make_unique<ChildProcess>(sampleGamePath(), arguments);
 }
 
 void GameProcess::command(const std::string& line)
 {
-    // One write of the whole line, so the game never reads half of it as complete.
-    std::ofstream out(commandsPath_, std::ios::binary | std::ios::app);
+    // One write of the whole line at the end, so that the game never reads half of it as complete.
+    const HANDLE file =
+        ::CreateFileA(commandsPath_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot open the game's command file " + commandsPath_);
+    }
     const std::string text = line + "\n";
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    DWORD written = 0;
+    const BOOL wrote = ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(file);
+    if (!wrote || written != text.size()) {
+        throw std::runtime_error("cannot write the game's command file " + commandsPath_);
+    }
 }
 
 RecordLine GameProcess::waitForEvent(const std::string& event, std::size_t from,
@@ -98,7 +111,7 @@ bool GameProcess::waitFrames(unsigned count, Limit limit)
     return false;
 }
 
-Picture GameProcess::capture()
+SampleGame::Picture GameProcess::capture()
 {
     const std::string path = folder_.file(name_ + "-frame-" + std::to_string(++captures_) + ".ppm");
     const std::size_t from = lineCount();
@@ -106,7 +119,7 @@ Picture GameProcess::capture()
     if (!waitForEvent("capture", from)) {
         throw std::runtime_error("the game did not capture its back buffer");
     }
-    return readPpm(path);
+    return SampleGame::readPpm(path);
 }
 
 RecordLine GameProcess::window() const

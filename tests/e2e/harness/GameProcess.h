@@ -3,9 +3,9 @@
 // it while it runs (tools/sample_game: Game::runCommand).
 
 #include "tests/e2e/harness/ChildProcess.h"
-#include "tests/e2e/harness/Picture.h"
 #include "tests/e2e/harness/RecordFile.h"
 #include "tests/e2e/harness/RunFolder.h"
+#include "tools/sample_game/Picture.h"
 
 #include <windows.h>
 
@@ -51,7 +51,7 @@ public:
     // Waits until the game has presented `count` more frames; false when it stopped presenting.
     bool waitFrames(unsigned count, Limit limit = defaultLimit);
     // The back buffer after the next frame; throws std::runtime_error when no capture came.
-    Picture capture();
+    SampleGame::Picture capture();
 
     // The game's first window as its "window" line gives it (hwnd, client-x, client-y, width,
     // height, thread); waits for the line.

@@ -5,7 +5,7 @@
 
 namespace EndToEnd {
 
-// The build tree's root: the nearest folder above this program that holds hudlink.dll in bin\
+// The build tree's root: the nearest folder above this program that holds bin/hudlink.dll
 // and the sample game, so that a test, a benchmark or the demo finds them wherever it is built.
 std::string buildFolder();
 std::string sampleGamePath();

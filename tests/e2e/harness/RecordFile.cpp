@@ -5,49 +5,6 @@
 
 namespace EndToEnd {
 
-const std::string& RecordLine::operator[](const std::string& key) const
-{
-    static const std::string none;
-    const auto found = fields.find(key);
-    return found == fields.end() ? none : found->second;
-}
-
-long long RecordLine::number(const std::string& key, long long absent) const
-{
-    const std::string& text = (*this)[key];
-    if (text.empty()) {
-        return absent;
-    }
-    try {
-        return std::stoll(text, nullptr, 0);
-    } catch (const std::exception&) {
-        return absent;
-    }
-}
-
-RecordLine parseRecordLine(const std::string& text)
-{
-    RecordLine line;
-    line.text = text;
-    std::size_t position = text.find(' ');
-    line.event = text.substr(0, position);
-    while (position != std::string::npos) {
-        const std::size_t start = position + 1;
-        if (text.compare(start, 9, "argument=") == 0) {
-            line.fields["argument"] = text.substr(start + 9);
-            break;
-        }
-        position = text.find(' ', start);
-        const std::string field =
-            text.substr(start, position == std::string::npos ? std::string::npos : position - start);
-        const std::size_t equals = field.find('=');
-        if (equals != std::string::npos) {
-            line.fields[field.substr(0, equals)] = field.substr(equals + 1);
-        }
-    }
-    return line;
-}
-
 std::optional<std::string> structField(const std::string& line, const std::string& key)
 {
     for (const char before : {'(', ' '}) {

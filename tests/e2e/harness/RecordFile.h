@@ -1,30 +1,20 @@
 #pragma once
 // The record file a program of the run writes line by line while it runs (the sample game's,
-// the sample host's), read by the test at any moment, and the two forms of its lines.
+// the sample host's), read by the test at any moment, and the two forms of its lines: the
+// game's (tools/sample_game/RecordLine.h) and the host's structs.
+
+#include "tools/sample_game/RecordLine.h"
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace EndToEnd {
 
-// A sample game line: "event key=value ..."; the field "argument" takes the rest of the line.
-struct RecordLine {
-    std::string event; // empty: no line
-    std::map<std::string, std::string> fields;
-    std::string text;
-
-    explicit operator bool() const { return !event.empty(); }
-    // The field's text, empty when absent.
-    const std::string& operator[](const std::string& key) const;
-    // The field as a number, decimal or 0x hexadecimal; `absent` when there is none.
-    long long number(const std::string& key, long long absent = -1) const;
-};
-
-RecordLine parseRecordLine(const std::string& text);
+using SampleGame::parseRecordLine;
+using SampleGame::RecordLine;
 
 // In a sample host line that prints a struct, "registerClient ClientInfo(id=5, version=...)",
 // the value of `key` up to the next ',' or ')'; nothing when the key is not there. A nested

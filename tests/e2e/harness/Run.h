@@ -1,7 +1,16 @@
 #pragma once
 // One end-to-end run: its folder, the pipe its hosts serve, the sample game and the sample hosts
 // it starts, and what a failure prints. The harness of the end-to-end tests, the demo and the
-// end-to-end benchmarks.
+// end-to-end benchmarks. A run goes:
+//   Run run("name");                       // or Run run("demo", outputFolder); run.folder().keep();
+//   run.startHost({"--picture", "160x100", "--script", "window; showOverlay; await onOverlayShown"});
+//   GameProcess& game = run.startGame(Api::D3D11, {"--call",
+//       "before-device:initializeOverlayEx:" + run.startArgument(Api::D3D11)});
+//   game.call("prepareOverlay");           // "call ... result=0" once the window is hooked (7 before)
+//   run.host().waitForLine("onOverlayShown");
+//   Picture frame = game.capture();        // also left in the folder as game-frame-N.ppm
+//   game.command("quit"); game.waitForExit();
+// and on failure prints run.tails().
 
 #include "tests/e2e/harness/GameProcess.h"
 #include "tests/e2e/harness/HostProcess.h"

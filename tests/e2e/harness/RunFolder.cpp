@@ -27,9 +27,13 @@ std::string tempFolder()
 } // namespace
 
 RunFolder::RunFolder(const std::string& name, const std::string& path)
-    : path_(path.empty() ? tempFolder() + "\\" + uniqueName("hudlink_e2e_" + name) : path)
+    // Process ids come again in later runs, and a failed run keeps its folder: the time tells
+    // this run's apart.
+    : path_(path.empty()
+                ? tempFolder() + "\\" + uniqueName("hudlink_e2e_" + name) + "_" + std::to_string(::GetTickCount64())
+                : path)
 {
-    std::filesystem::remove_all(logFolder());
+    std::filesystem::remove_all(path_);
     std::filesystem::create_directories(logFolder());
 }
 

@@ -9,7 +9,7 @@ namespace EndToEnd {
 
 class RunFolder {
 public:
-    // A fresh folder named after `name` in the temp folder, or `path` itself when given.
+    // A fresh folder named after `name` in the temp folder, or `path` itself (emptied) when given.
     explicit RunFolder(const std::string& name, const std::string& path = {});
     RunFolder(const RunFolder&) = delete;
     RunFolder& operator=(const RunFolder&) = delete;

@@ -4,48 +4,24 @@
 
 #include "hudlink/impl/HostCalls.h"
 
-#include "log/Core.h"
 #include "overlay_common/ipc/Pipe.h"
 #include "tests/ipc/server/SampleHostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
-#include "tests/log/RecordingSink.h"
+#include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace Overlay {
 namespace {
 
+using Ipc::ServerTests::recordOf;
 using Ipc::ServerTests::SampleHostProcess;
 using Ipc::ServerTests::uniqueName;
 using OverlayClientApi::Result;
 
-template <typename T>
-std::string text(const char* method, const T& value)
-{
-    std::ostringstream out;
-    out << method << ' ' << value;
-    return out.str();
-}
-
 class HostCallsTest : public testing::Test {
 protected:
-    // The program logger joins the first core it logs through, so the suite keeps one core.
-    static void SetUpTestSuite()
-    {
-        core = Log::Core::initialize(Log::Core::modeSynchronous);
-        sink = std::make_shared<RecordingSink>(Log::Level::Debug);
-        core->rootLogger()->addSink(sink);
-    }
-    static void TearDownTestSuite()
-    {
-        sink.reset();
-        core.reset();
-        Log::Core::shutdown();
-    }
-
-    void SetUp() override { firstRecord = sink->snapshot().size(); }
+    void SetUp() override { LogCapture::instance().clear(); }
 
     // A host connection as the overlay client makes it: nothing opened, the call time-outs set.
     void makeConnection(const std::string& pipeHostName)
@@ -68,19 +44,16 @@ protected:
     std::vector<std::wstring> lines()
     {
         std::vector<std::wstring> result;
-        const auto records = sink->snapshot();
-        for (auto record = records.begin() + firstRecord; record != records.end(); ++record) {
-            if (record->message.find(L"IPC client") == std::wstring::npos && record->message != L"Closing ipc client")
-                result.push_back(Log::levelName(record->level) + L" " + record->message);
+        for (const auto& record : LogCapture::instance().records()) {
+            if (record.message.find(L"IPC client") == std::wstring::npos && record.message != L"Closing ipc client")
+                result.push_back(Log::levelName(record.level) + L" " + record.message);
         }
         return result;
     }
 
-    static inline std::shared_ptr<Log::Core> core;
-    static inline std::shared_ptr<RecordingSink> sink;
-    std::size_t firstRecord = 0;
-    const Ipc::Stub::ClientInfo info = HostCalls::makeClientInfo(-0x123456789ABCDEFLL,
-        "fedcba9876543210fedcba9876543210", "0123456789abcdef0123456789abcdef", RectI{-10, 20, 1930, 1100});
+    const Ipc::Stub::ClientInfo info =
+        HostCalls::makeClientInfo(-0x123456789ABCDEFLL, "fedcba9876543210fedcba9876543210",
+                                  "0123456789abcdef0123456789abcdef", RectI{-10, 20, 1930, 1100});
     std::unique_ptr<SampleHostProcess> host;
     std::unique_ptr<Ipc::HostConnection> connection;
 };
@@ -102,10 +75,11 @@ TEST_F(HostCallsTest, FirstPrepareRegistersAndTheNextOnlyPings)
     startHost({"--host-id", "77", "--host-version", "host 2.5"});
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info));
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info));
-    const std::vector<std::string> expected = {"connected", text("registerClient", info), "ping"};
+    const std::vector<std::string> expected = {"connected", recordOf("registerClient", info), "ping"};
     EXPECT_EQ(expected, host->waitForRecords(expected.size()));
-    EXPECT_EQ((std::vector<std::wstring>{L"INFO Register client...",
-                  L"INFO Client was successfully registered: HostId = 77, HostVersion = host 2.5"}),
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"INFO Register client...",
+                                   L"INFO Client was successfully registered: HostId = 77, HostVersion = host 2.5"}),
         lines());
 }
 
@@ -124,9 +98,9 @@ TEST_F(HostCallsTest, RefusedRegistrationReturns11ClosesAndTheNextPrepareRegiste
     EXPECT_EQ(Result::OtherError, HostCalls::prepare(*connection, info));
     EXPECT_FALSE(connection->client().isOpen());
     EXPECT_EQ(Result::OtherError, HostCalls::prepare(*connection, info));
-    EXPECT_EQ((std::vector<std::string>{"connected", text("registerClient", info), "disconnected", "connected",
-                  text("registerClient", info), "disconnected"}),
-        host->waitForRecords(6));
+    EXPECT_EQ((std::vector<std::string>{"connected", recordOf("registerClient", info), "disconnected", "connected",
+                                        recordOf("registerClient", info), "disconnected"}),
+              host->waitForRecords(6));
     EXPECT_EQ(L"ERROR Failed to register client", lines().at(1));
 }
 
@@ -137,8 +111,8 @@ TEST_F(HostCallsTest, ConnectionTheHostDroppedIsRegisteredAgainWithoutLoggingThe
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info)); // pings: call 2, then dropped
     ASSERT_TRUE(host->waitForLine("disconnected"));
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info)); // the ping fails: registers again
-    const std::vector<std::string> expected = {"connected", text("registerClient", info), "ping", "disconnected",
-        "connected", text("registerClient", info)};
+    const std::vector<std::string> expected = {"connected", recordOf("registerClient", info), "ping", "disconnected",
+                                               "connected", recordOf("registerClient", info)};
     EXPECT_EQ(expected, host->waitForRecords(expected.size()));
     for (const auto& line : lines())
         EXPECT_EQ(std::wstring::npos, line.find(L"Failed to send")) << std::string(line.begin(), line.end());
@@ -176,9 +150,9 @@ TEST_F(HostCallsTest, ShowRequestsCarryTheTestBlockExactly)
     expected.relativeSize.__set_height(0.8125);
     expected.__set_color(-0x11223344);
     expected.__set_useCef(true);
-    EXPECT_EQ((std::vector<std::string>{"connected", text("registerClient", info), "requestShowOverlay", "ping",
-                  text("requestShowTestOverlay", expected)}),
-        host->waitForRecords(5));
+    EXPECT_EQ((std::vector<std::string>{"connected", recordOf("registerClient", info), "requestShowOverlay", "ping",
+                                        recordOf("requestShowTestOverlay", expected)}),
+              host->waitForRecords(5));
 }
 
 TEST_F(HostCallsTest, RegistrationMayTakeTenSecondsButLaterCallsOnlyFive)

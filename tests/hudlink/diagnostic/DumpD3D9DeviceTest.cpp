@@ -1,9 +1,10 @@
 // The Direct3D 9 device's description in the log: a real device, and a stand-in device (the
 // real one's method table with three methods replaced) for values and failures Wine never gives.
+#include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
-#include "tests/hudlink/rendering/support/TestWindow.h"
+#include "tests/log/LogCapture.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,7 @@
 
 namespace {
 
-using GraphicsHookTest::LogCapture;
 using Microsoft::WRL::ComPtr;
-
-ComPtr<IDirect3DDevice9> createDevice(HWND window)
-{
-    ComPtr<IDirect3D9> direct3D;
-    direct3D.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = 16;
-    parameters.BackBufferHeight = 16;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    ComPtr<IDirect3DDevice9> device;
-    if (direct3D)
-        direct3D->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device);
-    return device;
-}
 
 std::string narrow(const wchar_t* text)
 {
@@ -43,9 +27,8 @@ std::string narrow(const wchar_t* text)
 
 TEST(DumpD3D9DeviceTest, DescribesARealDeviceItsAdapterAndDriver)
 {
-    RenderingTest::TestWindow window(16, 16);
-    const ComPtr<IDirect3DDevice9> device = createDevice(window.handle());
-    ASSERT_TRUE(device);
+    const RenderingTest::D3D9TestDevice game(RenderingTest::D3D9TestDevice::Kind::Plain, 16, 16);
+    IDirect3DDevice9* const device = game.device();
     D3DCAPS9 caps{};
     device->GetDeviceCaps(&caps);
     ComPtr<IDirect3D9> direct3D;
@@ -57,24 +40,24 @@ TEST(DumpD3D9DeviceTest, DescribesARealDeviceItsAdapterAndDriver)
     const auto version = static_cast<unsigned long long>(id.DriverVersion.QuadPart);
 
     LogCapture::instance().clear();
-    Overlay::dumpD3D9Device(device.Get());
+    Overlay::dumpD3D9Device(device);
 
     const std::vector<std::string> lines = LogCapture::instance().lines();
     ASSERT_EQ(10u, lines.size()) << LogCapture::instance().text();
     EXPECT_EQ("DEBUG === D3D9 Graphics Device Dump Start ===", lines[0]);
-    EXPECT_EQ("DEBUG Adapter ord. 0, in grp. " + std::to_string(caps.AdapterOrdinalInGroup) + "; n.adapters in grp: "
-            + std::to_string(caps.NumberOfAdaptersInGroup),
-        lines[1]);
+    EXPECT_EQ("DEBUG Adapter ord. 0, in grp. " + std::to_string(caps.AdapterOrdinalInGroup) +
+                  "; n.adapters in grp: " + std::to_string(caps.NumberOfAdaptersInGroup),
+              lines[1]);
     EXPECT_EQ(std::string("DEBUG Name: ") + id.DeviceName, lines[2]);
     EXPECT_EQ(std::string("DEBUG Description: ") + id.Description, lines[3]);
-    EXPECT_EQ("DEBUG VID: " + std::to_string(id.VendorId) + ", DID: " + std::to_string(id.DeviceId)
-            + ", SubSysID: " + std::to_string(id.SubSysId) + ", Revision: " + std::to_string(id.Revision),
-        lines[4]);
+    EXPECT_EQ("DEBUG VID: " + std::to_string(id.VendorId) + ", DID: " + std::to_string(id.DeviceId) +
+                  ", SubSysID: " + std::to_string(id.SubSysId) + ", Revision: " + std::to_string(id.Revision),
+              lines[4]);
     EXPECT_EQ("DEBUG Device identifier: " + narrow(guid), lines[5]);
-    EXPECT_EQ(std::string("DEBUG Driver: ") + id.Driver + ", ver: " + std::to_string(version >> 48) + "."
-            + std::to_string((version >> 32) & 0xFFFF) + "." + std::to_string((version >> 16) & 0xFFFF) + "."
-            + std::to_string(version & 0xFFFF),
-        lines[6]);
+    EXPECT_EQ(std::string("DEBUG Driver: ") + id.Driver + ", ver: " + std::to_string(version >> 48) + "." +
+                  std::to_string((version >> 32) & 0xFFFF) + "." + std::to_string((version >> 16) & 0xFFFF) + "." +
+                  std::to_string(version & 0xFFFF),
+              lines[6]);
     EXPECT_EQ("DEBUG Device type: HAL (1)", lines[7]);
     EXPECT_EQ(0u, lines[8].find("DEBUG Available texture mem.: ")) << lines[8];
     EXPECT_EQ("DEBUG === D3D9 Graphics Device Dump End ===", lines[9]);
@@ -131,23 +114,22 @@ ComPtr<IDirect3D9> fakeDirect3D()
     wchar_t path[MAX_PATH * 4];
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
     std::wstring self(path, length);
-    const std::wstring fake = self.substr(0, self.find_last_of(L"\\/") + 1) + L"..\\graphic_device_hook\\fake_graphics_api.dll";
+    const std::wstring fake =
+        self.substr(0, self.find_last_of(L"\\/") + 1) + L"..\\graphic_device_hook\\fake_graphics_api.dll";
     const auto create = reinterpret_cast<IDirect3D9*(WINAPI*)(UINT)>(
         reinterpret_cast<void*>(::GetProcAddress(::LoadLibraryW(fake.c_str()), "Direct3DCreate9")));
     ComPtr<IDirect3D9> direct3D;
     if (create != nullptr)
-        direct3D.Attach(create(D3D_SDK_VERSION));
+        direct3D = Overlay::adoptComPtr(create(D3D_SDK_VERSION));
     return direct3D;
 }
 
 TEST(DumpD3D9DeviceTest, AdapterValuesAndAnUnknownDeviceType)
 {
-    RenderingTest::TestWindow window(16, 16);
-    const ComPtr<IDirect3DDevice9> real = createDevice(window.handle());
-    ASSERT_TRUE(real);
+    const RenderingTest::D3D9TestDevice real(RenderingTest::D3D9TestDevice::Kind::Plain, 16, 16);
     const ComPtr<IDirect3D9> direct3D = fakeDirect3D();
     ASSERT_TRUE(direct3D);
-    StandInDevice standIn(real.Get());
+    StandInDevice standIn(real.device());
     standInDirect3D = direct3D.Get();
     standInType = static_cast<D3DDEVTYPE>(5);
 
@@ -172,10 +154,8 @@ TEST(DumpD3D9DeviceTest, AdapterValuesAndAnUnknownDeviceType)
 
 TEST(DumpD3D9DeviceTest, NoDirect3DObjectGivesOnlyTheErrorLineBeforeTheDeviceType)
 {
-    RenderingTest::TestWindow window(16, 16);
-    const ComPtr<IDirect3DDevice9> real = createDevice(window.handle());
-    ASSERT_TRUE(real);
-    StandInDevice standIn(real.Get());
+    const RenderingTest::D3D9TestDevice real(RenderingTest::D3D9TestDevice::Kind::Plain, 16, 16);
+    StandInDevice standIn(real.device());
     standInDirect3D = nullptr;
     standInType = D3DDEVTYPE_REF;
 

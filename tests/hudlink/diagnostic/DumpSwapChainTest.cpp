@@ -1,9 +1,10 @@
 // The swap chain's description in the log: every line from the real swap chain, device and
 // adapter, and the failure lines of a swap chain that refuses its description or its device.
+#include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpSwapChain.h"
 #include "hudlink/impl/diagnostic/DxgiNames.h"
 
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
+#include "tests/log/LogCapture.h"
 #include "tests/hudlink/rendering/support/D3D11TestDevice.h"
 #include "tests/hudlink/rendering/support/WrappedSwapChain.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-using GraphicsHookTest::LogCapture;
 using Microsoft::WRL::ComPtr;
 
 // A swap chain whose description or device cannot be had (a failure this machine never gives).
@@ -47,7 +47,8 @@ private:
 std::string hex(const void* pointer)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(pointer)));
+    std::snprintf(text, sizeof text, "%016llX",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(pointer)));
     return text;
 }
 
@@ -74,8 +75,8 @@ TEST(DumpSwapChainTest, DescribesTheSwapChainItsDeviceAndItsAdapterInOrder)
     const std::vector<std::string> expected{
         "DEBUG === SwapChain dump Start ===",
         "DEBUG Width=64, Height=48",
-        "DEBUG RefreshRate: Numerator=" + std::to_string(desc.BufferDesc.RefreshRate.Numerator)
-            + ", Denominator=" + std::to_string(desc.BufferDesc.RefreshRate.Denominator),
+        "DEBUG RefreshRate: Numerator=" + std::to_string(desc.BufferDesc.RefreshRate.Numerator) +
+            ", Denominator=" + std::to_string(desc.BufferDesc.RefreshRate.Denominator),
         "DEBUG Format: DXGI_FORMAT_B8G8R8A8_UNORM",
         "DEBUG ScanlineOrdering: DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED",
         "DEBUG Scaling: DXGI_MODE_SCALING_UNSPECIFIED",
@@ -92,11 +93,12 @@ TEST(DumpSwapChainTest, DescribesTheSwapChainItsDeviceAndItsAdapterInOrder)
         "DEBUG Adapter:",
         "DEBUG Description: " + narrow(adapterDesc.Description),
         "DEBUG AdapterLuid: " + narrow(Overlay::toHexText(adapterDesc.AdapterLuid)),
-        "DEBUG VendorId: " + std::to_string(adapterDesc.VendorId) + ", DeviceId: " + std::to_string(adapterDesc.DeviceId)
-            + ", SubSysId: " + std::to_string(adapterDesc.SubSysId) + ", Revision: " + std::to_string(adapterDesc.Revision),
-        "DEBUG DedicatedVideoMemory: " + std::to_string(adapterDesc.DedicatedVideoMemory) + ", DedicatedSystemMemory: "
-            + std::to_string(adapterDesc.DedicatedSystemMemory) + ", SharedSystemMemory: "
-            + std::to_string(adapterDesc.SharedSystemMemory),
+        "DEBUG VendorId: " + std::to_string(adapterDesc.VendorId) + ", DeviceId: " +
+            std::to_string(adapterDesc.DeviceId) + ", SubSysId: " + std::to_string(adapterDesc.SubSysId) +
+            ", Revision: " + std::to_string(adapterDesc.Revision),
+        "DEBUG DedicatedVideoMemory: " + std::to_string(adapterDesc.DedicatedVideoMemory) +
+            ", DedicatedSystemMemory: " + std::to_string(adapterDesc.DedicatedSystemMemory) +
+            ", SharedSystemMemory: " + std::to_string(adapterDesc.SharedSystemMemory),
         "DEBUG === SwapChain dump End ===",
     };
     EXPECT_EQ(expected, LogCapture::instance().lines());
@@ -106,7 +108,7 @@ TEST(DumpSwapChainTest, RefusedDescriptionAndDeviceGiveTheirFailureLinesAtTheLev
 {
     RenderingTest::D3D11TestDevice game(16, 16);
     ComPtr<RefusingSwapChain> swapChain;
-    swapChain.Attach(new RefusingSwapChain(game.swapChain(), true, true));
+    swapChain = Overlay::adoptComPtr(new RefusingSwapChain(game.swapChain(), true, true));
 
     LogCapture::instance().clear();
     Overlay::dumpSwapChain(swapChain.Get(), Log::Level::Error);

@@ -2,7 +2,7 @@
 #include "hudlink/impl/diagnostic/DxgiNames.h"
 #include "hudlink/impl/diagnostic/LogModules.h"
 
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
+#include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,6 @@
 #include <string>
 
 namespace {
-
-using GraphicsHookTest::LogCapture;
 
 struct NameCase {
     std::function<std::wstring(int)> name;

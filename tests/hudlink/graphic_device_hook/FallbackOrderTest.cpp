@@ -3,7 +3,7 @@
 #include "hudlink/impl/graphic_device_hook/directx/D3DHook.h"
 
 #include "tests/hudlink/graphic_device_hook/DummyWindows.h"
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
+#include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-using GraphicsHookTest::LogCapture;
 
 std::wstring besideThisProgram(const wchar_t* name)
 {
@@ -32,18 +30,24 @@ public:
     {
         if (module == nullptr)
             throw std::runtime_error("cannot load the fake graphics API");
-        setScript = reinterpret_cast<void (*)(const char*)>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiScript")));
-        readCalls = reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiCalls")));
+        setScript =
+            reinterpret_cast<void (*)(const char*)>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiScript")));
+        readCalls =
+            reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiCalls")));
+        readLiveDirect3D =
+            reinterpret_cast<long (*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiLiveDirect3D")));
     }
 
     HMODULE handle() const { return module; }
     void script(const std::string& text) const { setScript(text.c_str()); }
     std::string calls() const { return readCalls(); }
+    long liveDirect3D() const { return readLiveDirect3D(); }
 
 private:
     HMODULE module;
     void (*setScript)(const char*) = nullptr;
     const char* (*readCalls)() = nullptr;
+    long (*readLiveDirect3D)() = nullptr;
 };
 
 const FakeModule& fullFake()
@@ -92,7 +96,8 @@ void checkCase(const FallbackCase& c, Build build)
     else
         EXPECT_EQ(0u, error.find(c.error)) << error;
     for (const auto& line : c.logLines)
-        EXPECT_EQ(1u, LogCapture::instance().count(line)) << "no line \"" << line << "\"; log:\n" << LogCapture::instance().text();
+        EXPECT_EQ(1u, LogCapture::instance().count(line)) << "no line \"" << line << "\"; log:\n"
+                                                          << LogCapture::instance().text();
     EXPECT_EQ(0u, GraphicsHookTest::dummyWindowsOfThisProcess());
 }
 
@@ -102,32 +107,58 @@ class D3D9FallbackTest : public ::testing::TestWithParam<FallbackCase> {};
 const std::string refused = "-2005530518";
 
 const FallbackCase d3d9Cases[] = {
-    {"WorkingExIsTheOnlyCreation", false, "", "Direct3DCreate9Ex 32\nCreateDevice 1:0\n",
-        {"DEBUG Created dummy device of type 1"}, ""},
-    {"FailingExFallsBackToDirect3DCreate9", false, "create9ex=0x80004005",
-        "Direct3DCreate9Ex 32\nDirect3DCreate9 32\nCreateDevice 1:0\n",
-        {"WARN Failed to create D3D9Ex instance: hr = -2147467259"}, ""},
-    {"MissingExFallsBackToDirect3DCreate9", true, "", "Direct3DCreate9 32\nCreateDevice 1:0\n",
-        {"WARN Failed to obtain address of Direct3DCreate9Ex()"}, ""},
-    {"NoDirect3DObject", false, "create9ex=0x80004005;create9=0", "Direct3DCreate9Ex 32\nDirect3DCreate9 32\n", {},
-        "Failed to create D3D9 instance"},
-    {"TypesInOrderOverEveryAdapter", false, "adapters=2;devices=4:1",
-        "Direct3DCreate9Ex 32\nCreateDevice 1:0\nCreateDevice 1:1\nCreateDevice 2:0\nCreateDevice 2:1\n"
-        "CreateDevice 4:0\nCreateDevice 4:1\n",
-        {"WARN Failed to create dummy device: devType = 1, adapter = 0, hr = " + refused,
-            "WARN Failed to create dummy device: devType = 2, adapter = 1, hr = " + refused,
-            "WARN Failed to create dummy device: devType = 4, adapter = 0, hr = " + refused,
-            "DEBUG Created dummy device of type 4"},
-        ""},
-    {"NoAdaptersCountsAsOne", false, "adapters=0;devices=3:0",
-        "Direct3DCreate9Ex 32\nCreateDevice 1:0\nCreateDevice 2:0\nCreateDevice 4:0\nCreateDevice 3:0\n",
-        {"DEBUG Created dummy device of type 3"}, ""},
-    {"NoDeviceAtAll", false, "devices=", "Direct3DCreate9Ex 32\nCreateDevice 1:0\nCreateDevice 2:0\nCreateDevice 4:0\nCreateDevice 3:0\n",
-        {"WARN Failed to create dummy device: devType = 3, adapter = 0, hr = " + refused}, "Failed to create dummy device"},
+    {"WorkingExIsTheOnlyCreation",
+     false,
+     "",
+     "Direct3DCreate9Ex 32\nCreateDevice 1:0\n",
+     {"DEBUG Created dummy device of type 1"},
+     ""},
+    {"FailingExFallsBackToDirect3DCreate9",
+     false,
+     "create9ex=0x80004005",
+     "Direct3DCreate9Ex 32\nDirect3DCreate9 32\nCreateDevice 1:0\n",
+     {"WARN Failed to create D3D9Ex instance: hr = -2147467259"},
+     ""},
+    {"MissingExFallsBackToDirect3DCreate9",
+     true,
+     "",
+     "Direct3DCreate9 32\nCreateDevice 1:0\n",
+     {"WARN Failed to obtain address of Direct3DCreate9Ex()"},
+     ""},
+    {"NoDirect3DObject",
+     false,
+     "create9ex=0x80004005;create9=0",
+     "Direct3DCreate9Ex 32\nDirect3DCreate9 32\n",
+     {},
+     "Failed to create D3D9 instance"},
+    {"TypesInOrderOverEveryAdapter",
+     false,
+     "adapters=2;devices=4:1",
+     "Direct3DCreate9Ex 32\nCreateDevice 1:0\nCreateDevice 1:1\nCreateDevice 2:0\nCreateDevice 2:1\n"
+     "CreateDevice 4:0\nCreateDevice 4:1\n",
+     {"WARN Failed to create dummy device: devType = 1, adapter = 0, hr = " + refused,
+      "WARN Failed to create dummy device: devType = 2, adapter = 1, hr = " + refused,
+      "WARN Failed to create dummy device: devType = 4, adapter = 0, hr = " + refused,
+      "DEBUG Created dummy device of type 4"},
+     ""},
+    {"NoAdaptersCountsAsOne",
+     false,
+     "adapters=0;devices=3:0",
+     "Direct3DCreate9Ex 32\nCreateDevice 1:0\nCreateDevice 2:0\nCreateDevice 4:0\nCreateDevice 3:0\n",
+     {"DEBUG Created dummy device of type 3"},
+     ""},
+    {"NoDeviceAtAll",
+     false,
+     "devices=",
+     "Direct3DCreate9Ex 32\nCreateDevice 1:0\nCreateDevice 2:0\nCreateDevice 4:0\nCreateDevice 3:0\n",
+     {"WARN Failed to create dummy device: devType = 3, adapter = 0, hr = " + refused},
+     "Failed to create dummy device"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, D3D9FallbackTest, ::testing::ValuesIn(d3d9Cases),
-    [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FallbackCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(D3D9FallbackTest, ThrowAwayDevice)
 {
@@ -135,39 +166,65 @@ TEST_P(D3D9FallbackTest, ThrowAwayDevice)
         Overlay::D3D9Hook hook(module);
         EXPECT_EQ(2u, hook.getHooks().size());
     });
+    // The Direct3D object that made the throw-away device goes with it, whichever function made it.
+    const FakeModule& fake = GetParam().bare ? bareFake() : fullFake();
+    EXPECT_EQ(0, fake.liveDirect3D());
 }
 
 class DxgiFallbackTest : public ::testing::TestWithParam<FallbackCase> {};
 
 std::string attempt(const char* adapter, int driver)
 {
-    return std::string("D3D11CreateDeviceAndSwapChain adapter=") + adapter + " driver=" + std::to_string(driver)
-        + " flags=0 sdk=7\n";
+    return std::string("D3D11CreateDeviceAndSwapChain adapter=") + adapter + " driver=" + std::to_string(driver) +
+           " flags=0 sdk=7\n";
 }
 
-const std::string allDrivers = attempt("none", 1) + attempt("none", 5) + attempt("none", 2) + attempt("none", 3)
-    + attempt("none", 0);
+const std::string allDrivers =
+    attempt("none", 1) + attempt("none", 5) + attempt("none", 2) + attempt("none", 3) + attempt("none", 0);
 
 const FallbackCase dxgiCases[] = {
     {"HardwareFirst", false, "attempt=1", attempt("none", 1), {}, ""},
     {"WarpAfterHardware", false, "attempt=2", attempt("none", 1) + attempt("none", 5), {}, ""},
     {"UnknownDriverLast", false, "attempt=5", allDrivers, {}, ""},
-    {"FactoryAdaptersAfterTheDrivers", false, "attempt=7;factoryAdapters=3",
-        allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n" + attempt("0", 0) + "EnumAdapters 1\n" + attempt("1", 0), {},
-        ""},
+    {"FactoryAdaptersAfterTheDrivers",
+     false,
+     "attempt=7;factoryAdapters=3",
+     allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n" + attempt("0", 0) + "EnumAdapters 1\n" + attempt("1", 0),
+     {},
+     ""},
     // Attempt 7 (0x80040007) was the last.
-    {"NothingWorks", false, "attempt=0;factoryAdapters=2",
-        allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n" + attempt("0", 0) + "EnumAdapters 1\n" + attempt("1", 0)
-            + "EnumAdapters 2\n",
-        {}, "Failed to create D3D11 device and SwapChain: -2147221497"},
-    {"NoAdapters", false, "attempt=0", allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n", {},
-        "Failed to create D3D11 device and SwapChain: -2147221499"},
-    {"NoFactory", false, "attempt=0;factory=0x80004005", allDrivers + "CreateDXGIFactory\n", {},
-        "Failed to create IDXGIFactory: -2147467259"},
+    {"NothingWorks",
+     false,
+     "attempt=0;factoryAdapters=2",
+     allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n" + attempt("0", 0) + "EnumAdapters 1\n" + attempt("1", 0) +
+         "EnumAdapters 2\n",
+     {},
+     "Failed to create D3D11 device and SwapChain: -2147221497"},
+    {"NoAdapters",
+     false,
+     "attempt=0",
+     allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n",
+     {},
+     "Failed to create D3D11 device and SwapChain: -2147221499"},
+    // A failure other than DXGI_ERROR_NOT_FOUND ends the enumeration too, rather than looping.
+    {"BrokenEnumeration",
+     false,
+     "attempt=0;factoryAdapters=1;endOfAdapters=0x80004005",
+     allDrivers + "CreateDXGIFactory\nEnumAdapters 0\n" + attempt("0", 0) + "EnumAdapters 1\n",
+     {},
+     "Failed to create D3D11 device and SwapChain: -2147221498"},
+    {"NoFactory",
+     false,
+     "attempt=0;factory=0x80004005",
+     allDrivers + "CreateDXGIFactory\n",
+     {},
+     "Failed to create IDXGIFactory: -2147467259"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DxgiFallbackTest, ::testing::ValuesIn(dxgiCases),
-    [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FallbackCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(DxgiFallbackTest, ThrowAwaySwapChain)
 {

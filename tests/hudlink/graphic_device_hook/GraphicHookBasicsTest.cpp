@@ -6,7 +6,7 @@
 #include "hudlink/impl/graphic_device_hook/directx/D3DHook.h"
 
 #include "tests/hudlink/graphic_device_hook/DummyWindows.h"
-#include "tests/hudlink/graphic_device_hook/LogCapture.h"
+#include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-using GraphicsHookTest::LogCapture;
 
 // The module, loaded for the rest of the program as the owner loads it.
 HMODULE loaded(const wchar_t* name)
@@ -51,12 +49,12 @@ std::string secondInstanceError(Build build)
 TEST(GraphicHookBasicsTest, SecondLiveObjectOfAClassIsRefusedAndANewOneFollowsTheFirst)
 {
     EXPECT_EQ("Overlay::SingleInstance<class Overlay::D3D9Hook>::SingleInstance",
-        secondInstanceError([] { return std::make_unique<Overlay::D3D9Hook>(loaded(L"d3d9.dll")); }));
+              secondInstanceError([] { return std::make_unique<Overlay::D3D9Hook>(loaded(L"d3d9.dll")); }));
     EXPECT_EQ("Overlay::SingleInstance<class Overlay::D3DHook>::SingleInstance", secondInstanceError([] {
-        return std::make_unique<Overlay::D3DHook>(loaded(L"dxgi.dll"), loaded(L"d3d11.dll"));
-    }));
+                  return std::make_unique<Overlay::D3DHook>(loaded(L"dxgi.dll"), loaded(L"d3d11.dll"));
+              }));
     EXPECT_EQ("Overlay::SingleInstance<class Overlay::GraphicDeviceHook>::SingleInstance",
-        secondInstanceError([] { return std::make_unique<Overlay::GraphicDeviceHook>(1); }));
+              secondInstanceError([] { return std::make_unique<Overlay::GraphicDeviceHook>(1); }));
     // Each first object is gone again: a new one can be built.
     EXPECT_NO_THROW(Overlay::GraphicDeviceHook(0));
 }
@@ -64,7 +62,8 @@ TEST(GraphicHookBasicsTest, SecondLiveObjectOfAClassIsRefusedAndANewOneFollowsTh
 TEST(GraphicHookBasicsTest, OwnerBuildsTheDirect3D9HookOnlyForApiOne)
 {
     const std::vector<std::string> dxgi{"D3D11CreateDeviceHook", "D3D11CreateDeviceAndSwapChainHook",
-        "IDXGISwapChain::Present", "IDXGISwapChain::ResizeBuffers", "IDXGISwapChain::ResizeTarget"};
+                                        "IDXGISwapChain::Present", "IDXGISwapChain::ResizeBuffers",
+                                        "IDXGISwapChain::ResizeTarget"};
     const std::vector<std::string> dxgiMandatory{"IDXGISwapChain::Present", "IDXGISwapChain::ResizeBuffers"};
     const std::vector<std::string> d3d9{"Present", "Reset"};
     for (const std::uint32_t api : {0u, 2u, 7u}) {
@@ -84,7 +83,8 @@ TEST(GraphicHookBasicsTest, ModuleThatIsNotLoadedIsNamedInTheError)
         Overlay::getModule(L"not_loaded_here.dll");
         FAIL() << "found a module that is not loaded";
     } catch (const std::exception& e) {
-        EXPECT_NE(std::string::npos, std::string(e.what()).find("Failed to get module: not_loaded_here.dll")) << e.what();
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("Failed to get module: not_loaded_here.dll"))
+            << e.what();
     }
 }
 

@@ -1,9 +1,8 @@
 #include "hudlink/impl/hook_utils/Hook.h"
 #include "hudlink/impl/hook_utils/HookUtils.h"
 #include "hudlink/impl/hook_utils/MhookLogger.h"
-#include "log/Core.h"
 #include "log/Logger.h"
-#include "tests/log/RecordingSink.h"
+#include "tests/log/LogCapture.h"
 #include "tests/platform/hooking/CodeBuffer.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +12,13 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Function = int (*)();
 
 // Functions for the real kits: two that both can hook, one only Detours can (jmp [rip+x] then
 // padding, shorter than mhook's 14 bytes), two that neither can (a lone ret).
-struct Targets
-{
+struct Targets {
     CodeBuffer code;
     Function both1, both2, detoursOnly, neither1, neither2;
 
@@ -53,36 +50,28 @@ struct Targets
 };
 
 Overlay::Hook* current[2] = {};
-int replacement0() { return reinterpret_cast<Function>(current[0]->realFunc())() + 100; }
-int replacement1() { return reinterpret_cast<Function>(current[1]->realFunc())() + 200; }
-
-class HookEngine : public testing::Test
+int replacement0()
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        core_ = Log::Core::initialize(Log::Core::modeSynchronous);
-        sink_ = std::make_shared<RecordingSink>(Log::Level::Debug);
-        core_->rootLogger()->addSink(sink_);
-    }
+    return reinterpret_cast<Function>(current[0]->realFunc())() + 100;
+}
+int replacement1()
+{
+    return reinterpret_cast<Function>(current[1]->realFunc())() + 200;
+}
 
-    static void TearDownTestSuite()
-    {
-        sink_.reset();
-        core_.reset();
-        Log::Core::shutdown();
-    }
+class HookEngine : public testing::Test {
+protected:
+    static void SetUpTestSuite() { LogCapture::instance(); }
 
     void SetUp() override
     {
         Overlay::initHooking();
-        sink_->records.clear();
+        LogCapture::instance().clear();
     }
 
     void TearDown() override { Overlay::deinitHooking(); }
 
-    struct Line
-    {
+    struct Line {
         Log::Level level;
         std::wstring message;
     };
@@ -90,15 +79,12 @@ protected:
     static std::vector<Line> lines()
     {
         std::vector<Line> result;
-        for (const auto& record : sink_->records)
+        for (const auto& record : LogCapture::instance().records())
             result.push_back({record.level, record.message});
         return result;
     }
 
     static std::string collected() { return MhookLogger::instance()->text(); }
-
-    static inline std::shared_ptr<Log::Core> core_;
-    static inline std::shared_ptr<RecordingSink> sink_;
 };
 
 TEST_F(HookEngine, GivesMhookTheBatchFirstAndDetoursOnlyWhatMhookLeft)
@@ -124,14 +110,15 @@ TEST_F(HookEngine, GivesMhookTheBatchFirstAndDetoursOnlyWhatMhookLeft)
     EXPECT_EQ(attachLines[0].level, Log::Level::Info);
     EXPECT_EQ(attachLines[1].message, L"Hook : C : Ok");
 
-    sink_->records.clear();
+    LogCapture::instance().clear();
     Overlay::detachHooks({&c, &a});
     EXPECT_FALSE(a.attached());
     EXPECT_FALSE(c.attached());
     EXPECT_EQ(targets.bytes(), before);
     const std::string unhookText = collected();
     EXPECT_NE(unhookText.find("Mhook_UnhookEx: 1 function(s)"), std::string::npos)
-        << "mhook must get only the hook it attached:\n" << unhookText;
+        << "mhook must get only the hook it attached:\n"
+        << unhookText;
     EXPECT_EQ(unhookText.find("not unhooked"), std::string::npos) << unhookText;
     const auto detachLines = lines();
     ASSERT_EQ(detachLines.size(), 2u);
@@ -164,7 +151,7 @@ TEST_F(HookEngine, LogsAFailedCommitBothFailuresAndTheMhookTextInOneRecord)
         EXPECT_EQ(line.level, Log::Level::Error) << line.message;
 
     // A failed hook is tried again by the next attach that holds it.
-    sink_->records.clear();
+    LogCapture::instance().clear();
     Overlay::attachHooks({&d});
     EXPECT_EQ(lines().size(), 3u);
 }
@@ -177,7 +164,7 @@ TEST_F(HookEngine, AnAttachedListNeedsNoKitAndLogsNothing)
     Overlay::attachHooks({&a});
     ASSERT_TRUE(a.attached());
     const std::string text = collected();
-    sink_->records.clear();
+    LogCapture::instance().clear();
 
     Overlay::attachHooks({&a, nullptr});
     Overlay::detachHooks({nullptr});
@@ -194,8 +181,8 @@ TEST_F(HookEngine, AFailedDetachKeepsTheHookAndWritesNoDump)
     Overlay::attachHooks({&a});
     ASSERT_TRUE(a.attached());
     auto* code = targets.code.at(0);
-    code[13] ^= 0xFF;  // another program's jump now
-    sink_->records.clear();
+    code[13] ^= 0xFF; // another program's jump now
+    LogCapture::instance().clear();
 
     Overlay::detachHooks({&a});
     EXPECT_TRUE(a.attached());
@@ -213,22 +200,16 @@ TEST_F(HookEngine, TheRecordRefusesNullFunctionsAndDetachesWhenDestroyed)
 {
     Targets targets;
     const auto before = targets.bytes();
-    try
-    {
+    try {
         Overlay::Hook bad(static_cast<Function>(nullptr), &replacement0, "Bad");
         FAIL() << "no exception";
-    }
-    catch (const std::invalid_argument& e)
-    {
+    } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Bad: realFunc is null");
     }
-    try
-    {
+    try {
         Overlay::Hook bad(targets.both1, static_cast<Function>(nullptr), "Bad");
         FAIL() << "no exception";
-    }
-    catch (const std::invalid_argument& e)
-    {
+    } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Bad: hookFunc is null");
     }
 
@@ -238,7 +219,7 @@ TEST_F(HookEngine, TheRecordRefusesNullFunctionsAndDetachesWhenDestroyed)
         EXPECT_FALSE(a.attached());
         Overlay::attachHooks({&a});
         ASSERT_TRUE(a.attached());
-        sink_->records.clear();
+        LogCapture::instance().clear();
     }
     EXPECT_EQ(targets.bytes(), before);
     const auto logged = lines();

@@ -3,12 +3,11 @@
 #include "hudlink/impl/rendering/d2d/RendererD2D.h"
 #include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
 
-#include "log/Core.h"
 #include "log/Logger.h"
 
 #include "tests/hudlink/rendering/support/D3D11TestDevice.h"
 #include "tests/hudlink/rendering/support/HostWindow.h"
-#include "tests/log/RecordingSink.h"
+#include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,23 +30,11 @@ std::wstring address(std::uintptr_t p)
 
 class RenderingLogTest : public ::testing::Test {
 protected:
-    // One core for the program: the program logger joins the first core it logs through.
-    static void SetUpTestSuite()
-    {
-        core = Log::Core::initialize(Log::Core::modeSynchronous);
-        sink = std::make_shared<RecordingSink>(Log::Level::Debug);
-        core->rootLogger()->addSink(sink);
-    }
-    static void TearDownTestSuite()
-    {
-        sink.reset();
-        core.reset();
-        Log::Core::shutdown();
-    }
+    static void SetUpTestSuite() { LogCapture::instance(); }
 
     void expectLines(const std::vector<std::wstring>& expected)
     {
-        const auto messages = sink->messages();
+        const auto messages = LogCapture::instance().messages();
         for (const auto& line : expected) {
             bool found = false;
             for (const auto& message : messages)
@@ -60,13 +47,7 @@ protected:
             }
         }
     }
-
-    static std::shared_ptr<Log::Core> core;
-    static std::shared_ptr<RecordingSink> sink;
 };
-
-std::shared_ptr<Log::Core> RenderingLogTest::core;
-std::shared_ptr<RecordingSink> RenderingLogTest::sink;
 
 TEST_F(RenderingLogTest, RenderersBitmapsAndBackBufferTargetsLogTheirCreationAndDestruction)
 {
@@ -102,10 +83,10 @@ TEST_F(RenderingLogTest, RenderersBitmapsAndBackBufferTargetsLogTheirCreationAnd
     expectLines({L"Create RendererD3D11: " + address(d3d11), L"Destroy RendererD3D11: " + address(d3d11),
                  L"Create BitmapD3D11: " + address(d3d11Bitmap), L"Destroy BitmapD3D11: " + address(d3d11Bitmap),
                  L"Create ID3D11RenderTargetView: " + address(view),
-                 L"Destroy ID3D11RenderTargetView: " + address(view),
-                 L"Create RendererD2D: " + address(d2d), L"Destroy RendererD2D: " + address(d2d),
-                 L"Create BitmapD2D: " + address(d2dBitmap), L"Destroy BitmapD2D: " + address(d2dBitmap),
-                 L"Create ID2D1RenderTarget: " + address(target), L"Destroy ID2D1RenderTarget: " + address(target)});
+                 L"Destroy ID3D11RenderTargetView: " + address(view), L"Create RendererD2D: " + address(d2d),
+                 L"Destroy RendererD2D: " + address(d2d), L"Create BitmapD2D: " + address(d2dBitmap),
+                 L"Destroy BitmapD2D: " + address(d2dBitmap), L"Create ID2D1RenderTarget: " + address(target),
+                 L"Destroy ID2D1RenderTarget: " + address(target)});
 }
 
 TEST_F(RenderingLogTest, DrawObjectsLogTheirCreationAndDestruction)
@@ -116,8 +97,8 @@ TEST_F(RenderingLogTest, DrawObjectsLogTheirCreationAndDestruction)
         Overlay::Rendering::RenderOverlay overlay(shared, {8, 8}, nullptr);
         overlayAddress = reinterpret_cast<std::uintptr_t>(&overlay);
     }
-    expectLines({L"Create RenderOverlay: " + address(overlayAddress),
-                 L"Destroy RenderOverlay: " + address(overlayAddress)});
+    expectLines(
+        {L"Create RenderOverlay: " + address(overlayAddress), L"Destroy RenderOverlay: " + address(overlayAddress)});
 
     HostWindow host{Overlay::RectI{0, 0, 2, 2}};
     host.showPicture(2, 2, std::vector<std::uint32_t>(4));
@@ -126,8 +107,8 @@ TEST_F(RenderingLogTest, DrawObjectsLogTheirCreationAndDestruction)
         Overlay::Rendering::RenderWindow window(nullptr, host.id());
         windowAddress = reinterpret_cast<std::uintptr_t>(&window);
     }
-    expectLines({L"Create RenderWindow: " + address(windowAddress),
-                 L"Destroy RenderWindow: " + address(windowAddress)});
+    expectLines(
+        {L"Create RenderWindow: " + address(windowAddress), L"Destroy RenderWindow: " + address(windowAddress)});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "hudlink/impl/InputSystem.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,16 @@ namespace WindowTest {
 
 class FakeInput : public Overlay::InputSystem {
 public:
+    FakeInput() = default;
+    // The keys held down and the keys toggled on.
+    FakeInput(std::initializer_list<int> pressed, std::initializer_list<int> toggled)
+    {
+        for (int key : pressed)
+            press(key);
+        for (int key : toggled)
+            toggle(key);
+    }
+
     SHORT keyState(int virtualKey) const override
     {
         const auto found = keys.find(virtualKey);

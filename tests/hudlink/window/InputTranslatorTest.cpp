@@ -45,7 +45,8 @@ MSG message(UINT number, WPARAM wParam = 0, LPARAM lParam = 0, DWORD time = 0)
 
 LPARAM at(int x, int y)
 {
-    return static_cast<LPARAM>(static_cast<std::uint16_t>(x) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16));
+    return static_cast<LPARAM>(static_cast<std::uint16_t>(x) |
+                               (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16));
 }
 
 struct KeyModifierCase {
@@ -64,7 +65,11 @@ TEST(InputModifiers, KeyMessagesTakeModifiersFromTheKeyStateAndBitsFromTheKeyCod
         {"caps lock toggled", {}, {VK_CAPITAL}, 'Q', 0, Flags::EVENTFLAG_CAPS_LOCK_ON},
         {"caps lock held but off", {VK_CAPITAL}, {}, 'Q', 0, 0},
         {"num lock toggled", {}, {VK_NUMLOCK}, 'Q', 0, Flags::EVENTFLAG_NUM_LOCK_ON},
-        {"shift, control and alt down", {VK_SHIFT, VK_CONTROL, VK_MENU}, {}, 'Q', 0,
+        {"shift, control and alt down",
+         {VK_SHIFT, VK_CONTROL, VK_MENU},
+         {},
+         'Q',
+         0,
          Flags::EVENTFLAG_SHIFT_DOWN | Flags::EVENTFLAG_CONTROL_DOWN | Flags::EVENTFLAG_ALT_DOWN},
         {"mouse buttons are never keyboard modifiers", {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}, {}, 'Q', 0, 0},
         {"numpad digit", {}, {}, VK_NUMPAD5, 0, Flags::EVENTFLAG_IS_KEY_PAD},
@@ -79,7 +84,12 @@ TEST(InputModifiers, KeyMessagesTakeModifiersFromTheKeyStateAndBitsFromTheKeyCod
         {"keypad delete", {}, {}, VK_DELETE, 0, Flags::EVENTFLAG_IS_KEY_PAD},
         {"separate page down", {}, {}, VK_NEXT, extended, 0},
         {"left shift", {VK_SHIFT, VK_LSHIFT}, {}, VK_SHIFT, 0, Flags::EVENTFLAG_SHIFT_DOWN | Flags::EVENTFLAG_IS_LEFT},
-        {"right shift", {VK_SHIFT, VK_RSHIFT}, {}, VK_SHIFT, 0, Flags::EVENTFLAG_SHIFT_DOWN | Flags::EVENTFLAG_IS_RIGHT},
+        {"right shift",
+         {VK_SHIFT, VK_RSHIFT},
+         {},
+         VK_SHIFT,
+         0,
+         Flags::EVENTFLAG_SHIFT_DOWN | Flags::EVENTFLAG_IS_RIGHT},
         {"shift released, no side", {}, {}, VK_SHIFT, 0, 0},
         {"both controls: left wins", {VK_LCONTROL, VK_RCONTROL}, {}, VK_CONTROL, 0, Flags::EVENTFLAG_IS_LEFT},
         {"right alt", {VK_RMENU}, {}, VK_MENU, 0, Flags::EVENTFLAG_IS_RIGHT},
@@ -88,11 +98,7 @@ TEST(InputModifiers, KeyMessagesTakeModifiersFromTheKeyStateAndBitsFromTheKeyCod
         {"character 'a' reads as numpad 1", {}, {}, 'a', 0, Flags::EVENTFLAG_IS_KEY_PAD},
     };
     for (const auto& c : cases) {
-        FakeInput input;
-        for (int key : c.pressed)
-            input.press(key);
-        for (int key : c.toggled)
-            input.toggle(key);
+        FakeInput input(c.pressed, c.toggled);
         EXPECT_EQ(Overlay::keyModifiers(input, c.keyCode, c.lParam), c.expected) << c.what;
     }
 }
@@ -108,20 +114,22 @@ TEST(InputModifiers, MouseMessagesTakeShiftControlAndButtonsFromWParam)
     };
     const Case cases[] = {
         {"nothing", {}, {}, 0, 0},
-        {"MK_ flags", {}, {}, MK_SHIFT | MK_CONTROL | MK_LBUTTON | MK_MBUTTON | MK_RBUTTON,
-         Flags::EVENTFLAG_SHIFT_DOWN | Flags::EVENTFLAG_CONTROL_DOWN | Flags::EVENTFLAG_LEFT_MOUSE_BUTTON
-             | Flags::EVENTFLAG_MIDDLE_MOUSE_BUTTON | Flags::EVENTFLAG_RIGHT_MOUSE_BUTTON},
+        {"MK_ flags",
+         {},
+         {},
+         MK_SHIFT | MK_CONTROL | MK_LBUTTON | MK_MBUTTON | MK_RBUTTON,
+         Flags::EVENTFLAG_SHIFT_DOWN | Flags::EVENTFLAG_CONTROL_DOWN | Flags::EVENTFLAG_LEFT_MOUSE_BUTTON |
+             Flags::EVENTFLAG_MIDDLE_MOUSE_BUTTON | Flags::EVENTFLAG_RIGHT_MOUSE_BUTTON},
         {"shift and control held but not in wParam", {VK_SHIFT, VK_CONTROL, VK_LBUTTON}, {}, 0, 0},
-        {"alt and the locks from the key state", {VK_MENU}, {VK_CAPITAL, VK_NUMLOCK}, 0,
+        {"alt and the locks from the key state",
+         {VK_MENU},
+         {VK_CAPITAL, VK_NUMLOCK},
+         0,
          Flags::EVENTFLAG_ALT_DOWN | Flags::EVENTFLAG_CAPS_LOCK_ON | Flags::EVENTFLAG_NUM_LOCK_ON},
         {"X buttons carry nothing", {}, {}, MK_XBUTTON1 | MK_XBUTTON2, 0},
     };
     for (const auto& c : cases) {
-        FakeInput input;
-        for (int key : c.pressed)
-            input.press(key);
-        for (int key : c.toggled)
-            input.toggle(key);
+        FakeInput input(c.pressed, c.toggled);
         EXPECT_EQ(Overlay::mouseModifiers(input, c.wParam), c.expected) << c.what;
     }
 }
@@ -181,8 +189,8 @@ TEST_F(InputTranslatorTest, KeyMessagesGiveRawKeyDownKeyUpAndCharEvents)
         EXPECT_EQ(event.nativeKeyCode, static_cast<std::int32_t>(0xC01E0001u));
         EXPECT_EQ(event.character, 0);
         EXPECT_EQ(event.unmodifiedCharacter, 0);
-        EXPECT_FALSE(event.__isset.type || event.__isset.modifiers || event.__isset.windowsKeyCode
-                     || event.__isset.nativeKeyCode || event.__isset.isSystemKey);
+        EXPECT_FALSE(event.__isset.type || event.__isset.modifiers || event.__isset.windowsKeyCode ||
+                     event.__isset.nativeKeyCode || event.__isset.isSystemKey);
     }
 }
 
@@ -244,25 +252,42 @@ TEST_F(InputTranslatorTest, ClickCountsStartAgainForAnotherButtonAFarPressALateP
         std::vector<std::int32_t> expected;
     };
     const Case cases[] = {
-        {"left then right", {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_RBUTTONDOWN, 0, at(5, 5), 150)}, {1, 1}},
-        {"right, middle", {message(WM_RBUTTONDOWN, 0, at(5, 5), 100), message(WM_RBUTTONDOWN, 0, at(5, 5), 150),
-                           message(WM_MBUTTONDOWN, 0, at(5, 5), 200)}, {1, 2, 1}},
-        {"beyond half the width", {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(8, 5), 150)}, {1, 1}},
-        {"beyond half the height", {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(5, 9), 150)}, {1, 1}},
+        {"left then right",
+         {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_RBUTTONDOWN, 0, at(5, 5), 150)},
+         {1, 1}},
+        {"right, middle",
+         {message(WM_RBUTTONDOWN, 0, at(5, 5), 100), message(WM_RBUTTONDOWN, 0, at(5, 5), 150),
+          message(WM_MBUTTONDOWN, 0, at(5, 5), 200)},
+         {1, 2, 1}},
+        {"beyond half the width",
+         {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(8, 5), 150)},
+         {1, 1}},
+        {"beyond half the height",
+         {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(5, 9), 150)},
+         {1, 1}},
         {"at the edge", {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(7, 8), 150)}, {1, 2}},
         {"measured from the first press of the series",
          {message(WM_LBUTTONDOWN, 0, at(0, 0), 100), message(WM_LBUTTONDOWN, 0, at(2, 0), 150),
-          message(WM_LBUTTONDOWN, 0, at(4, 0), 200)}, {1, 2, 1}},
+          message(WM_LBUTTONDOWN, 0, at(4, 0), 200)},
+         {1, 2, 1}},
         {"too late", {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(5, 5), 601)}, {1, 1}},
-        {"just in time", {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(5, 5), 600)}, {1, 2}},
-        {"a move outside between", {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_MOUSEMOVE, 0, at(50, 5), 120),
-                                    message(WM_LBUTTONDOWN, 0, at(5, 5), 150)}, {1, 1}},
-        {"a move inside between", {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_MOUSEMOVE, 0, at(6, 6), 120),
-                                   message(WM_LBUTTONDOWN, 0, at(5, 5), 150)}, {1, 2}},
+        {"just in time",
+         {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(5, 5), 600)},
+         {1, 2}},
+        {"a move outside between",
+         {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_MOUSEMOVE, 0, at(50, 5), 120),
+          message(WM_LBUTTONDOWN, 0, at(5, 5), 150)},
+         {1, 1}},
+        {"a move inside between",
+         {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_MOUSEMOVE, 0, at(6, 6), 120),
+          message(WM_LBUTTONDOWN, 0, at(5, 5), 150)},
+         {1, 2}},
         {"across the wrap of the millisecond counter",
-         {message(WM_LBUTTONDOWN, 0, at(5, 5), 0xFFFFFF00u), message(WM_LBUTTONDOWN, 0, at(5, 5), 0x40)}, {1, 2}},
-        {"negative client coordinates", {message(WM_LBUTTONDOWN, 0, at(-300, -20), 100),
-                                         message(WM_LBUTTONDOWN, 0, at(-301, -21), 150)}, {1, 2}},
+         {message(WM_LBUTTONDOWN, 0, at(5, 5), 0xFFFFFF00u), message(WM_LBUTTONDOWN, 0, at(5, 5), 0x40)},
+         {1, 2}},
+        {"negative client coordinates",
+         {message(WM_LBUTTONDOWN, 0, at(-300, -20), 100), message(WM_LBUTTONDOWN, 0, at(-301, -21), 150)},
+         {1, 2}},
     };
     for (const auto& c : cases) {
         Overlay::InputTranslator fresh(input, thresholds());
@@ -302,8 +327,8 @@ TEST_F(InputTranslatorTest, ADoubleClickMessageCountsAsTheSecondPressOfItsButton
         EXPECT_EQ(clicks[3].click.clickCount, 2);
         EXPECT_TRUE(clicks[3].click.mouseUp);
         EXPECT_EQ(fresh.clickState().lastClickMessage, c.down);
-        EXPECT_EQ(input.actions, (std::vector<std::string>{"captureAndFocus", "releaseCapture", "captureAndFocus",
-                                                           "releaseCapture"}));
+        EXPECT_EQ(input.actions,
+                  (std::vector<std::string>{"captureAndFocus", "releaseCapture", "captureAndFocus", "releaseCapture"}));
     }
 }
 

@@ -1,8 +1,9 @@
 // The invoker on a real window thread whose own message loop dispatches its tasks.
 #include "hudlink/impl/Invoker.h"
 
-#include "tests/hudlink/window/LogCapture.h"
+#include "tests/log/LogCapture.h"
 #include "tests/hudlink/window/WindowThread.h"
+#include "tests/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 using namespace WindowTest;
 using namespace std::chrono_literals;
 
-::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCapture);
+::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCaptureEnvironment);
 
 // A flag that one thread sets and another waits for.
 class Signal {
@@ -62,17 +63,6 @@ HWND invokerWindow()
             return window;
     }
     return nullptr;
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
 }
 
 class InvokerTest : public ::testing::Test {
@@ -162,9 +152,9 @@ TEST_F(InvokerTest, ThrowingTasksAreLoggedAndLaterTasksStillRun)
     bool inlineResult = false;
     thread.run([&] { inlineResult = invoker->invoke([] { throw std::logic_error("inline task failed"); }); });
     EXPECT_TRUE(inlineResult);
-    EXPECT_TRUE(LogCapture::hasLine(L"posted task failed")) << LogCapture::lines();
-    EXPECT_TRUE(LogCapture::hasLine(L"Unknown exception")) << LogCapture::lines();
-    EXPECT_TRUE(LogCapture::hasLine(L"inline task failed")) << LogCapture::lines();
+    EXPECT_TRUE(LogCapture::instance().hasMessage(L"posted task failed")) << LogCapture::instance().text();
+    EXPECT_TRUE(LogCapture::instance().hasMessage(L"Unknown exception")) << LogCapture::instance().text();
+    EXPECT_TRUE(LogCapture::instance().hasMessage(L"inline task failed")) << LogCapture::instance().text();
 }
 
 TEST_F(InvokerTest, TheTaskMessageWithANullWParamIsLoggedAndIgnored)
@@ -175,7 +165,8 @@ TEST_F(InvokerTest, TheTaskMessageWithANullWParamIsLoggedAndIgnored)
     Signal done;
     ASSERT_TRUE(invoker->invoke([&] { done.set(); }));
     ASSERT_TRUE(done.wait());
-    EXPECT_TRUE(LogCapture::hasLine(L"Can not execute func, wParam is null")) << LogCapture::lines();
+    EXPECT_TRUE(LogCapture::instance().hasMessage(L"Can not execute func, wParam is null"))
+        << LogCapture::instance().text();
 }
 
 TEST_F(InvokerTest, AWParamPostedByAnotherProcessIsLoggedAndNeverRun)
@@ -206,7 +197,7 @@ TEST_F(InvokerTest, AWParamPostedByAnotherProcessIsLoggedAndNeverRun)
     wchar_t expected[96];
     std::swprintf(expected, 96, L"Can not execute func, wParam is not a posted task: %016llX",
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(bait.get())));
-    EXPECT_TRUE(LogCapture::waitForLine(expected)) << LogCapture::lines();
+    EXPECT_TRUE(LogCapture::instance().waitForMessage(expected)) << LogCapture::instance().text();
     EXPECT_FALSE(called);
     Signal done;
     ASSERT_TRUE(invoker->invoke([&] { done.set(); }));
@@ -235,8 +226,9 @@ TEST_F(InvokerTest, PostingToADestroyedWindowFailsAndIsLogged)
     EXPECT_FALSE(invoker->invoke([&] { ran = true; }));
     EXPECT_FALSE(ran);
     wchar_t expected[64];
-    std::swprintf(expected, 64, L"Failed to post message, error: %u", static_cast<unsigned>(ERROR_INVALID_WINDOW_HANDLE));
-    EXPECT_TRUE(LogCapture::hasLine(expected)) << LogCapture::lines();
+    std::swprintf(expected, 64, L"Failed to post message, error: %u",
+                  static_cast<unsigned>(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_TRUE(LogCapture::instance().hasMessage(expected)) << LogCapture::instance().text();
 }
 
 } // namespace

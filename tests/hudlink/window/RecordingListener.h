@@ -29,20 +29,10 @@ struct Call {
 class RecordingListener : public Overlay::WindowHookListener {
 public:
     void onHookError() override { add(named("onHookError")); }
-    void onSubclassed(bool ok) override
-    {
-        Call call = named("onSubclassed");
-        call.ok = ok;
-        add(call);
-    }
+    void onSubclassed(bool ok) override { addWith("onSubclassed", &Call::ok, ok); }
     void onShiftTab() override { add(named("onShiftTab")); }
     void onCtrlSpace() override { add(named("onCtrlSpace")); }
-    void onEscape(const MSG& message) override
-    {
-        Call call = named("onEscape");
-        call.message = message;
-        add(call);
-    }
+    void onEscape(const MSG& message) override { addWith("onEscape", &Call::message, message); }
     void onWindowMoved() override
     {
         add(named("onWindowMoved"));
@@ -51,29 +41,18 @@ public:
     }
     void onWindowResized() override { add(named("onWindowResized")); }
     void onWindowDestroyed() override { add(named("onWindowDestroyed")); }
-    void onKeyEvent(const Overlay::Ipc::Stub::KeyEvent& event) override
-    {
-        Call call = named("onKeyEvent");
-        call.key = event;
-        add(call);
-    }
+    void onKeyEvent(const Overlay::Ipc::Stub::KeyEvent& event) override { addWith("onKeyEvent", &Call::key, event); }
     void onMouseMoveEvent(const Overlay::Ipc::Stub::MouseMoveEvent& event) override
     {
-        Call call = named("onMouseMoveEvent");
-        call.move = event;
-        add(call);
+        addWith("onMouseMoveEvent", &Call::move, event);
     }
     void onMouseClickEvent(const Overlay::Ipc::Stub::MouseClickEvent& event) override
     {
-        Call call = named("onMouseClickEvent");
-        call.click = event;
-        add(call);
+        addWith("onMouseClickEvent", &Call::click, event);
     }
     void onMouseWheelEvent(const Overlay::Ipc::Stub::MouseWheelEvent& event) override
     {
-        Call call = named("onMouseWheelEvent");
-        call.wheel = event;
-        add(call);
+        addWith("onMouseWheelEvent", &Call::wheel, event);
     }
 
     std::vector<Call> calls()
@@ -122,6 +101,14 @@ private:
         call.name = name;
         call.threadId = GetCurrentThreadId();
         return call;
+    }
+    // A call that carries one value: its argument into the field of its kind.
+    template <typename Value>
+    void addWith(const char* name, Value Call::*field, const Value& value)
+    {
+        Call call = named(name);
+        call.*field = value;
+        add(call);
     }
     void add(const Call& call)
     {

@@ -1,17 +1,17 @@
 // The window hook with real mouse input on the display: needs the foreground and the pointer.
 #include "hudlink/impl/WindowHook.h"
 
-#include "tests/hudlink/window/LogCapture.h"
+#include "tests/log/LogCapture.h"
+#include "tests/hudlink/window/LaterMessageHook.h"
 #include "tests/hudlink/window/RecordingListener.h"
 #include "tests/hudlink/window/WindowThread.h"
+#include "tests/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <algorithm>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -20,18 +20,7 @@ namespace {
 using namespace WindowTest;
 using namespace std::chrono_literals;
 
-::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCapture);
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCaptureEnvironment);
 
 void sendMouse(DWORD flags, int x = 0, int y = 0)
 {
@@ -48,19 +37,6 @@ void sendMouse(DWORD flags, int x = 0, int y = 0)
 void movePointer(int x, int y)
 {
     sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
-}
-
-// What the system hands the loop, seen by a message hook installed after the window hook.
-std::mutex systemMutex;
-std::vector<UINT> systemMessages;
-
-LRESULT CALLBACK recordSystemMessages(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HC_ACTION && (wParam & PM_REMOVE)) {
-        std::lock_guard<std::mutex> lock(systemMutex);
-        systemMessages.push_back(reinterpret_cast<MSG*>(lParam)->message);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 class WindowHookDesktopTest : public ::testing::Test {
@@ -83,6 +59,9 @@ protected:
         ASSERT_TRUE(thread.sync());
         ASSERT_TRUE(listener.waitFor("onSubclassed"));
         thread.run([&] {
+            // Topmost, so that the windows that tests running beside this one make meanwhile
+            // stay beneath it and the pointer's moves reach it.
+            SetWindowPos(thread.window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             SetForegroundWindow(thread.window());
             SetFocus(thread.window());
         });
@@ -110,9 +89,9 @@ protected:
 
 TEST_F(WindowHookDesktopTest, ARealDoubleClickCountsOneThenTwo)
 {
-    HHOOK recorder = nullptr;
-    thread.run([&] { recorder = SetWindowsHookExW(WH_GETMESSAGE, &recordSystemMessages, nullptr, GetCurrentThreadId()); });
-    ASSERT_TRUE(recorder);
+    // What the system hands the loop.
+    LaterMessageHook system(thread);
+    ASSERT_TRUE(system.installed());
     hook->setCaptureInput(true);
     movePointer(260, 220);
     sendMouse(MOUSEEVENTF_LEFTDOWN);
@@ -120,7 +99,7 @@ TEST_F(WindowHookDesktopTest, ARealDoubleClickCountsOneThenTwo)
     sendMouse(MOUSEEVENTF_LEFTDOWN);
     sendMouse(MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(waitUntil([&] { return clicks().size() >= 4; })) << clicks().size() << " click events";
-    thread.run([&] { UnhookWindowsHookEx(recorder); });
+    system.uninstall();
 
     const auto events = clicks();
     ASSERT_EQ(events.size(), 4u);
@@ -132,12 +111,7 @@ TEST_F(WindowHookDesktopTest, ARealDoubleClickCountsOneThenTwo)
         EXPECT_EQ(events[i].click.base.point.x, 160) << i;
         EXPECT_EQ(events[i].click.base.point.y, 120) << i;
     }
-    {
-        std::lock_guard<std::mutex> lock(systemMutex);
-        EXPECT_NE(std::find(systemMessages.begin(), systemMessages.end(), static_cast<UINT>(WM_LBUTTONDBLCLK)),
-                  systemMessages.end())
-            << "the system gave no double-click message for the second press";
-    }
+    EXPECT_TRUE(system.saw(WM_LBUTTONDBLCLK)) << "the system gave no double-click message for the second press";
     EXPECT_FALSE(thread.sawMessage(WM_LBUTTONDOWN));
     EXPECT_FALSE(thread.sawMessage(WM_LBUTTONDBLCLK));
     EXPECT_FALSE(thread.sawMessage(WM_LBUTTONUP));

@@ -3,7 +3,8 @@
 #include "hudlink/impl/SystemInput.h"
 #include "hudlink/impl/WindowHook.h"
 
-#include "tests/hudlink/window/LogCapture.h"
+#include "tests/log/LogCapture.h"
+#include "tests/hudlink/window/LaterMessageHook.h"
 #include "tests/hudlink/window/RecordingListener.h"
 #include "tests/hudlink/window/RecordingSubclassing.h"
 #include "tests/hudlink/window/WindowThread.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -22,7 +22,7 @@ namespace {
 using namespace WindowTest;
 using Overlay::Ipc::Stub::KeyEventType;
 
-::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCapture);
+::testing::Environment* const logCapture = ::testing::AddGlobalTestEnvironment(new LogCaptureEnvironment);
 
 const LPARAM autoRepeat = 1 << 30;
 
@@ -68,9 +68,10 @@ TEST_F(WindowHookTest, SubclassesFromTheWindowThreadAtTheFirstRemovedMessage)
     ASSERT_EQ(subclassed.size(), 1u);
     EXPECT_TRUE(subclassed[0].ok);
     EXPECT_EQ(subclassed[0].threadId, thread.threadId());
-    EXPECT_TRUE(LogCapture::hasLine(L"Hooking Window"));
+    EXPECT_TRUE(LogCapture::instance().hasMessage(L"Hooking Window"));
 
-    thread.run([&] { SetWindowPos(thread.window(), nullptr, 120, 130, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); });
+    thread.run(
+        [&] { SetWindowPos(thread.window(), nullptr, 120, 130, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); });
     const auto moved = listener.callsNamed("onWindowMoved");
     ASSERT_FALSE(moved.empty());
     EXPECT_EQ(moved[0].threadId, thread.threadId());
@@ -84,7 +85,7 @@ TEST_F(WindowHookTest, AFailedSubclassIsLoggedReportedAndRemovesTheMessageHook)
     const auto subclassed = listener.callsNamed("onSubclassed");
     ASSERT_EQ(subclassed.size(), 1u);
     EXPECT_FALSE(subclassed[0].ok);
-    EXPECT_TRUE(LogCapture::hasLine(L"Failed to subclass window: 5")) << LogCapture::lines();
+    EXPECT_TRUE(LogCapture::instance().hasMessage(L"Failed to subclass window: 5")) << LogCapture::instance().text();
 
     hook->setCaptureInput(true);
     deliver(WM_KEYDOWN, VK_F5, 0);
@@ -294,51 +295,25 @@ TEST_F(WindowHookTest, SetCursorAndRawInputReachTheGameOnlyWhileNotCaptured)
     }
 }
 
-// A message hook of the game's own, installed after the window hook.
-std::mutex laterHookMutex;
-std::vector<UINT> laterHookSaw;
-
-LRESULT CALLBACK laterHook(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HC_ACTION && (wParam & PM_REMOVE)) {
-        std::lock_guard<std::mutex> lock(laterHookMutex);
-        laterHookSaw.push_back(reinterpret_cast<MSG*>(lParam)->message);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-bool laterHookSawKey()
-{
-    std::lock_guard<std::mutex> lock(laterHookMutex);
-    for (UINT message : laterHookSaw)
-        if (message == WM_KEYDOWN)
-            return true;
-    return false;
-}
-
 TEST_F(WindowHookTest, ASizeChangeReportsAndPutsTheMessageHookFirstAgain)
 {
     start();
     hook->setCaptureInput(true);
-    HHOOK later = nullptr;
-    thread.run([&] { later = SetWindowsHookExW(WH_GETMESSAGE, &laterHook, nullptr, GetCurrentThreadId()); });
-    ASSERT_TRUE(later);
+    LaterMessageHook later(thread);
+    ASSERT_TRUE(later.installed());
 
     deliver(WM_KEYDOWN, VK_F9, 0);
-    EXPECT_TRUE(laterHookSawKey()) << "the later hook should run first";
+    EXPECT_TRUE(later.saw(WM_KEYDOWN)) << "the later hook should run first";
     EXPECT_FALSE(listener.callsNamed("onKeyEvent").empty());
 
-    thread.run([&] { SetWindowPos(thread.window(), nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); });
+    thread.run(
+        [&] { SetWindowPos(thread.window(), nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); });
     EXPECT_FALSE(listener.callsNamed("onWindowResized").empty());
-    {
-        std::lock_guard<std::mutex> lock(laterHookMutex);
-        laterHookSaw.clear();
-    }
+    later.clear();
     deliver(WM_KEYDOWN, VK_F9, 0);
-    EXPECT_FALSE(laterHookSawKey()) << "the window hook was not installed again ahead of the later hook";
+    EXPECT_FALSE(later.saw(WM_KEYDOWN)) << "the window hook was not installed again ahead of the later hook";
     EXPECT_FALSE(listener.callsNamed("onKeyEvent").empty());
     EXPECT_FALSE(thread.sawMessage(WM_KEYDOWN));
-    thread.run([&] { UnhookWindowsHookEx(later); });
 }
 
 TEST_F(WindowHookTest, TheWindowsDestructionIsReportedOnceAndEndsTheHook)
@@ -358,12 +333,13 @@ TEST_F(WindowHookTest, AListenerFailureInTheSubclassIsReportedAsAHookErrorAndLog
     start();
     listener.throwOnMove = true;
     listener.clear();
-    thread.run([&] { SetWindowPos(thread.window(), nullptr, 140, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); });
+    thread.run(
+        [&] { SetWindowPos(thread.window(), nullptr, 140, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); });
     const auto names = listener.names();
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[0], "onWindowMoved");
     EXPECT_EQ(names[1], "onHookError");
-    EXPECT_TRUE(LogCapture::hasLine(L"move failed")) << LogCapture::lines();
+    EXPECT_TRUE(LogCapture::instance().hasMessage(L"move failed")) << LogCapture::instance().text();
 }
 
 TEST_F(WindowHookTest, GivesTheClientAreaInClientAndScreenCoordinates)

@@ -12,22 +12,13 @@
 
 #include <thrift/transport/TTransportException.h>
 
-#include <sstream>
-
 namespace Overlay::Ipc {
 namespace {
 
 using apache::thrift::transport::TTransportException;
+using ServerTests::recordOf;
 using ServerTests::SampleHostProcess;
 using ServerTests::uniqueName;
-
-template <typename T>
-std::string text(const char* method, const T& value)
-{
-    std::ostringstream out;
-    out << method << ' ' << value;
-    return out.str();
-}
 
 Stub::ClientInfo sampleClientInfo(const std::string& pipeName)
 {
@@ -77,7 +68,7 @@ TEST_F(HostConnectionTest, RegisterClientCarriesEveryClientInfoFieldAndReturnsTh
     const auto records = host.waitForRecords(2);
     ASSERT_EQ(2u, records.size());
     EXPECT_EQ("connected", records[0]);
-    EXPECT_EQ(text("registerClient", info), records[1]);
+    EXPECT_EQ(recordOf("registerClient", info), records[1]);
 }
 
 TEST_F(HostConnectionTest, OnewayCallsArriveInTheOrderSent)
@@ -131,16 +122,16 @@ TEST_F(HostConnectionTest, OnewayCallsArriveInTheOrderSent)
     EXPECT_TRUE(service.ping());
 
     const std::vector<std::string> expected = {"connected",
-                                               text("onKeyEvent", key),
-                                               text("onMouseMoveEvent", move),
-                                               text("onMouseClickEvent", click),
-                                               text("onMouseWheelEvent", wheel),
+                                               recordOf("onKeyEvent", key),
+                                               recordOf("onMouseMoveEvent", move),
+                                               recordOf("onMouseClickEvent", click),
+                                               recordOf("onMouseWheelEvent", wheel),
                                                "onOverlayShown",
                                                "onOverlayHidden",
-                                               text("onSurfaceBoundsChanged", bounds),
+                                               recordOf("onSurfaceBoundsChanged", bounds),
                                                "onClientStopped 1",
                                                "requestShowOverlay",
-                                               text("requestShowTestOverlay", test),
+                                               recordOf("requestShowTestOverlay", test),
                                                "requestHideOverlay",
                                                "getId",
                                                "ping"};

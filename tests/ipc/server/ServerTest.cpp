@@ -8,6 +8,7 @@
 #include "overlay_common/ipc/ServerListener.h"
 #include "overlay_common/ipc/stub/OverlayClient.h"
 #include "tests/ipc/server/ServerTestSupport.h"
+#include "tests/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -72,18 +73,6 @@ struct HostSide {
     Stub::OverlayClientClient client;
 };
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 3000ms)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
 class ServerTest : public ServerTests::LoggedTest {
 protected:
     ServerTest() : LoggedTest("server") {}
@@ -121,7 +110,7 @@ TEST_F(ServerTest, EachHostConnectionGivesOneConnectAndOneDisconnect)
             EXPECT_TRUE(side.client.showOverlay());
             EXPECT_FALSE(side.client.hideOverlay());
         }
-        ASSERT_TRUE(waitFor([&] { return listener->disconnected == host; }))
+        ASSERT_TRUE(waitUntil([&] { return listener->disconnected == host; }, 3000ms))
             << "host " << host << " left no disconnect";
         EXPECT_EQ(host, listener->connected);
     }
@@ -170,7 +159,7 @@ TEST_F(ServerTest, StopWhileAHostIsConnectedEndsTheConnectionAndTheTaskWithinThr
     server->start();
     HostSide side(name);
     EXPECT_TRUE(side.client.ping());
-    ASSERT_TRUE(waitFor([&] { return listener->connected == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return listener->connected == 1; }, 3000ms));
 
     auto task = server->stop();
     EXPECT_EQ(std::future_status::ready, task.wait_for(3s));
@@ -185,7 +174,7 @@ TEST_F(ServerTest, LettingGoOfTheStopResultWaitsForTheServeTask)
     server->start();
     HostSide side(name);
     EXPECT_TRUE(side.client.ping());
-    ASSERT_TRUE(waitFor([&] { return listener->connected == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return listener->connected == 1; }, 3000ms));
     listener->disconnectDelayMs = 300;
 
     server->stop(); // the result is dropped at once

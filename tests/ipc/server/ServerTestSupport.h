@@ -1,5 +1,6 @@
 #pragma once
-// Helpers of the server tests: pipe names of their own and a fresh log core for each test.
+// Helpers of the server tests: pipe names of their own, the sample host's record of a call and
+// a fresh log core for each test.
 
 #include "log/Core.h"
 #include "log/Log.h"
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,16 @@ inline std::string uniqueName(const char* prefix)
 {
     static std::atomic<int> counter{0};
     return prefix + std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(++counter);
+}
+
+// The sample host's record of a call with one argument: its name, then the argument as Thrift
+// prints it.
+template <typename T>
+std::string recordOf(const char* method, const T& value)
+{
+    std::ostringstream out;
+    out << method << ' ' << value;
+    return out.str();
 }
 
 // Each test gets a fresh synchronous core with a recording sink on the root logger, and a logger

@@ -26,7 +26,7 @@ void createFrameBuffer(HostProcess& host, const FrameSpec& frame, const WindowSp
 {
     const std::string name = idToName(frame.id);
     const std::string mutex = idToName(window.mutexId);
-    const std::uint64_t needed = frameBufferPixelsOffset + std::uint64_t{frame.capacity} * 4;
+    const std::uint64_t needed = frameBufferPixelsOffset + std::uint64_t{frame.capacity} * frameBufferBytesPerPixel;
     const std::uint64_t mappingSize = frame.mappingSize != 0 ? frame.mappingSize : needed;
     host.must("mutex " + mutex);
     host.must("map " + name + " " + std::to_string(mappingSize));

@@ -210,8 +210,11 @@ TEST_F(SampleHostScriptTest, FailedStepEndsTheRunButNotTheHost)
 
 TEST_F(SampleHostScriptTest, ExitStepEndsTheHost)
 {
-    startHost({"--script", "ping; exit"});
+    // The exit waits for a later call: an exit right after registering could end the host before
+    // its registration reply is read.
+    startHost({"--script", "ping; await onOverlayShown; exit"});
     registerClient(overlay.name());
+    connection->host().onOverlayShown();
     EXPECT_EQ(0, host->waitForExit()) << tail(*host);
     const auto records = host->records();
     ASSERT_FALSE(records.empty());

@@ -1,5 +1,7 @@
 #include "hudlink/impl/graphic_device_hook/directx/D3D9Hook.h"
 
+#include "hudlink/impl/AdoptComPtr.h"
+
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 #include "hudlink/impl/graphic_device_hook/DummyWindow.h"
 #include "hudlink/impl/hook_utils/HookUtils.h"
@@ -47,7 +49,7 @@ ComPtr<IDirect3D9> createDirect3D(HMODULE module)
         if (create == nullptr)
             LOG_WARN(L"Failed to obtain address of Direct3DCreate9()");
         else
-            direct3D.Attach(create(sdkVersion));
+            direct3D = adoptComPtr(create(sdkVersion));
     }
     if (!direct3D)
         throw std::runtime_error("Failed to create D3D9 instance");
@@ -74,14 +76,15 @@ ComPtr<IDirect3DDevice9> createDummyDevice(HMODULE module)
     for (const D3DDEVTYPE type : {D3DDEVTYPE_HAL, D3DDEVTYPE_REF, D3DDEVTYPE_NULLREF, D3DDEVTYPE_SW}) {
         for (UINT adapter = 0; adapter < adapterCount; ++adapter) {
             ComPtr<IDirect3DDevice9> device;
-            const HRESULT result = direct3D->CreateDevice(adapter, type, window.windowHandle(),
-                D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_NOWINDOWCHANGES, &parameters, &device);
+            const HRESULT result = direct3D->CreateDevice(
+                adapter, type, window.windowHandle(), D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_NOWINDOWCHANGES,
+                &parameters, &device);
             if (SUCCEEDED(result) && device) {
                 LOG_DEBUG(L"Created dummy device of type %1", static_cast<int>(type));
                 return device;
             }
             LOG_WARN(L"Failed to create dummy device: devType = %1, adapter = %2, hr = %3", static_cast<int>(type),
-                adapter, result);
+                     adapter, result);
         }
     }
     throw std::runtime_error("Failed to create dummy device");
@@ -109,9 +112,9 @@ D3D9Hook::D3D9Hook(HMODULE module) : SingleInstance<D3D9Hook>(this), d3d9Module(
     const ComPtr<IDirect3DDevice9> device = createDummyDevice(d3d9Module);
     void* const* methods = *reinterpret_cast<void* const* const*>(device.Get());
     presentRecord = std::make_unique<Hook>(reinterpret_cast<PresentFunction>(methods[presentEntry]),
-        static_cast<PresentFunction>(&D3D9Hook::present), "Present");
+                                           static_cast<PresentFunction>(&D3D9Hook::present), "Present");
     resetRecord = std::make_unique<Hook>(reinterpret_cast<ResetFunction>(methods[resetEntry]),
-        static_cast<ResetFunction>(&D3D9Hook::reset), "Reset");
+                                         static_cast<ResetFunction>(&D3D9Hook::reset), "Reset");
 }
 
 D3D9Hook::~D3D9Hook()
@@ -226,12 +229,12 @@ void D3D9Hook::afterReset(HRESULT result, const D3DPRESENT_PARAMETERS* parameter
 }
 
 HRESULT STDMETHODCALLTYPE D3D9Hook::present(IDirect3DDevice9* device, const RECT* sourceRect, const RECT* destRect,
-    HWND destWindowOverride, const RGNDATA* dirtyRegion) noexcept
+                                            HWND destWindowOverride, const RGNDATA* dirtyRegion) noexcept
 {
     D3D9Hook* const hook = instance();
     hook->onPresent(device);
-    return reinterpret_cast<PresentFunction>(hook->presentRecord->realFunc())(
-        device, sourceRect, destRect, destWindowOverride, dirtyRegion);
+    return reinterpret_cast<PresentFunction>(hook->presentRecord->realFunc())(device, sourceRect, destRect,
+                                                                              destWindowOverride, dirtyRegion);
 }
 
 HRESULT STDMETHODCALLTYPE D3D9Hook::reset(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters) noexcept

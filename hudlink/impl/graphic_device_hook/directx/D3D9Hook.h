@@ -27,8 +27,8 @@ public:
     void requestStop() noexcept override;
 
 private:
-    static HRESULT STDMETHODCALLTYPE present(IDirect3DDevice9* device, const RECT* sourceRect,
-        const RECT* destRect, HWND destWindowOverride, const RGNDATA* dirtyRegion) noexcept;
+    static HRESULT STDMETHODCALLTYPE present(IDirect3DDevice9* device, const RECT* sourceRect, const RECT* destRect,
+                                             HWND destWindowOverride, const RGNDATA* dirtyRegion) noexcept;
     static HRESULT STDMETHODCALLTYPE reset(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters) noexcept;
 
     void onPresent(IDirect3DDevice9* device) noexcept;

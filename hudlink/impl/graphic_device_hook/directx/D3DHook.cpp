@@ -62,7 +62,7 @@ struct DummySwapChain {
         device.Reset();
         D3D_FEATURE_LEVEL level{};
         return create(adapter, driverType, nullptr, 0, nullptr, 0, sdkVersion, &desc, &swapChain, &device, &level,
-            &context);
+                      &context);
     }
 };
 
@@ -77,22 +77,25 @@ D3DHook::D3DHook(HMODULE dxgiModule, HMODULE d3d11Module)
     : SingleInstance<D3DHook>(this), dxgiModule(dxgiModule), d3d11Module(d3d11Module)
 {
     LOG_INFO(L"Hooking DXGI (D3D11)");
-    createDeviceRecord = std::make_unique<Hook>(
-        reinterpret_cast<CreateDeviceFunction>(getProcAddress(d3d11Module, "D3D11CreateDevice")),
-        static_cast<CreateDeviceFunction>(&D3DHook::createDevice), "D3D11CreateDeviceHook");
-    createDeviceAndSwapChainRecord = std::make_unique<Hook>(
-        reinterpret_cast<CreateDeviceAndSwapChainFunction>(getProcAddress(d3d11Module, "D3D11CreateDeviceAndSwapChain")),
-        static_cast<CreateDeviceAndSwapChainFunction>(&D3DHook::createDeviceAndSwapChain),
-        "D3D11CreateDeviceAndSwapChainHook");
+    createDeviceRecord =
+        std::make_unique<Hook>(reinterpret_cast<CreateDeviceFunction>(getProcAddress(d3d11Module, "D3D11CreateDevice")),
+                               static_cast<CreateDeviceFunction>(&D3DHook::createDevice), "D3D11CreateDeviceHook");
+    createDeviceAndSwapChainRecord =
+        std::make_unique<Hook>(reinterpret_cast<CreateDeviceAndSwapChainFunction>(
+                                   getProcAddress(d3d11Module, "D3D11CreateDeviceAndSwapChain")),
+                               static_cast<CreateDeviceAndSwapChainFunction>(&D3DHook::createDeviceAndSwapChain),
+                               "D3D11CreateDeviceAndSwapChainHook");
     const std::vector<void*> methods = swapChainMethods();
     if (methods.empty())
         throw std::runtime_error("Failed to get SwapChainVTable");
     presentRecord = std::make_unique<Hook>(reinterpret_cast<PresentFunction>(methods[presentEntry]),
-        static_cast<PresentFunction>(&D3DHook::present), "IDXGISwapChain::Present");
+                                           static_cast<PresentFunction>(&D3DHook::present), "IDXGISwapChain::Present");
     resizeBuffersRecord = std::make_unique<Hook>(reinterpret_cast<ResizeBuffersFunction>(methods[resizeBuffersEntry]),
-        static_cast<ResizeBuffersFunction>(&D3DHook::resizeBuffers), "IDXGISwapChain::ResizeBuffers");
+                                                 static_cast<ResizeBuffersFunction>(&D3DHook::resizeBuffers),
+                                                 "IDXGISwapChain::ResizeBuffers");
     resizeTargetRecord = std::make_unique<Hook>(reinterpret_cast<ResizeTargetFunction>(methods[resizeTargetEntry]),
-        static_cast<ResizeTargetFunction>(&D3DHook::resizeTarget), "IDXGISwapChain::ResizeTarget");
+                                                static_cast<ResizeTargetFunction>(&D3DHook::resizeTarget),
+                                                "IDXGISwapChain::ResizeTarget");
 }
 
 D3DHook::~D3DHook()
@@ -112,11 +115,14 @@ std::vector<void*> D3DHook::swapChainMethods()
 {
     const DummyWindow window;
     DummySwapChain dummy{reinterpret_cast<CreateDeviceAndSwapChainFunction>(createDeviceAndSwapChainRecord->realFunc()),
-        dummySwapChainDesc(window.windowHandle()), {}, {}, {}};
+                         dummySwapChainDesc(window.windowHandle()),
+                         {},
+                         {},
+                         {}};
 
     HRESULT result = E_FAIL;
     for (const D3D_DRIVER_TYPE type : {D3D_DRIVER_TYPE_HARDWARE, D3D_DRIVER_TYPE_WARP, D3D_DRIVER_TYPE_REFERENCE,
-             D3D_DRIVER_TYPE_NULL, D3D_DRIVER_TYPE_UNKNOWN}) {
+                                       D3D_DRIVER_TYPE_NULL, D3D_DRIVER_TYPE_UNKNOWN}) {
         result = dummy.attempt(nullptr, type);
         if (SUCCEEDED(result))
             break;
@@ -213,7 +219,7 @@ void D3DHook::dumpDevice() noexcept
 HookList D3DHook::getHooks()
 {
     return {createDeviceRecord.get(), createDeviceAndSwapChainRecord.get(), presentRecord.get(),
-        resizeBuffersRecord.get(), resizeTargetRecord.get()};
+            resizeBuffersRecord.get(), resizeTargetRecord.get()};
 }
 
 HookList D3DHook::getMandatoryHooks()
@@ -309,19 +315,22 @@ void D3DHook::checkDeviceLost(HRESULT result) noexcept
 }
 
 HRESULT WINAPI D3DHook::createDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software, UINT flags,
-    const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount, UINT sdkVersion, ID3D11Device** device,
-    D3D_FEATURE_LEVEL* featureLevel, ID3D11DeviceContext** context) noexcept
+                                     const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount, UINT sdkVersion,
+                                     ID3D11Device** device, D3D_FEATURE_LEVEL* featureLevel,
+                                     ID3D11DeviceContext** context) noexcept
 {
     // Added whatever the stop state, for the life of the process.
-    return reinterpret_cast<CreateDeviceFunction>(instance()->createDeviceRecord->realFunc())(adapter, driverType,
-        software, flags | D3D11_CREATE_DEVICE_BGRA_SUPPORT, featureLevels, featureLevelCount, sdkVersion, device,
-        featureLevel, context);
+    return reinterpret_cast<CreateDeviceFunction>(instance()->createDeviceRecord->realFunc())(
+        adapter, driverType, software, flags | D3D11_CREATE_DEVICE_BGRA_SUPPORT, featureLevels, featureLevelCount,
+        sdkVersion, device, featureLevel, context);
 }
 
 HRESULT WINAPI D3DHook::createDeviceAndSwapChain(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software,
-    UINT flags, const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount, UINT sdkVersion,
-    const DXGI_SWAP_CHAIN_DESC* swapChainDesc, IDXGISwapChain** swapChain, ID3D11Device** device,
-    D3D_FEATURE_LEVEL* featureLevel, ID3D11DeviceContext** context) noexcept
+                                                 UINT flags, const D3D_FEATURE_LEVEL* featureLevels,
+                                                 UINT featureLevelCount, UINT sdkVersion,
+                                                 const DXGI_SWAP_CHAIN_DESC* swapChainDesc, IDXGISwapChain** swapChain,
+                                                 ID3D11Device** device, D3D_FEATURE_LEVEL* featureLevel,
+                                                 ID3D11DeviceContext** context) noexcept
 {
     return reinterpret_cast<CreateDeviceAndSwapChainFunction>(instance()->createDeviceAndSwapChainRecord->realFunc())(
         adapter, driverType, software, flags | D3D11_CREATE_DEVICE_BGRA_SUPPORT, featureLevels, featureLevelCount,
@@ -332,13 +341,14 @@ HRESULT STDMETHODCALLTYPE D3DHook::present(IDXGISwapChain* swapChain, UINT syncI
 {
     D3DHook* const hook = instance();
     hook->onPresent(swapChain, flags);
-    const HRESULT result = reinterpret_cast<PresentFunction>(hook->presentRecord->realFunc())(swapChain, syncInterval, flags);
+    const HRESULT result =
+        reinterpret_cast<PresentFunction>(hook->presentRecord->realFunc())(swapChain, syncInterval, flags);
     hook->checkDeviceLost(result);
     return result;
 }
 
 HRESULT STDMETHODCALLTYPE D3DHook::resizeBuffers(IDXGISwapChain* swapChain, UINT bufferCount, UINT width, UINT height,
-    DXGI_FORMAT format, UINT swapChainFlags) noexcept
+                                                 DXGI_FORMAT format, UINT swapChainFlags) noexcept
 {
     D3DHook* const hook = instance();
     hook->beforeResize();

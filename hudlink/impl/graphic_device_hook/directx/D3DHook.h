@@ -37,18 +37,22 @@ public:
 
 private:
     using HeldRenderer = std::variant<std::monostate, std::shared_ptr<Rendering::RendererD2D>,
-        std::shared_ptr<Rendering::RendererD3D11>>;
+                                      std::shared_ptr<Rendering::RendererD3D11>>;
 
-    static HRESULT WINAPI createDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software,
-        UINT flags, const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount, UINT sdkVersion,
-        ID3D11Device** device, D3D_FEATURE_LEVEL* featureLevel, ID3D11DeviceContext** context) noexcept;
-    static HRESULT WINAPI createDeviceAndSwapChain(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType,
-        HMODULE software, UINT flags, const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount,
-        UINT sdkVersion, const DXGI_SWAP_CHAIN_DESC* swapChainDesc, IDXGISwapChain** swapChain,
-        ID3D11Device** device, D3D_FEATURE_LEVEL* featureLevel, ID3D11DeviceContext** context) noexcept;
+    static HRESULT WINAPI createDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software, UINT flags,
+                                       const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount, UINT sdkVersion,
+                                       ID3D11Device** device, D3D_FEATURE_LEVEL* featureLevel,
+                                       ID3D11DeviceContext** context) noexcept;
+    static HRESULT WINAPI createDeviceAndSwapChain(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software,
+                                                   UINT flags, const D3D_FEATURE_LEVEL* featureLevels,
+                                                   UINT featureLevelCount, UINT sdkVersion,
+                                                   const DXGI_SWAP_CHAIN_DESC* swapChainDesc,
+                                                   IDXGISwapChain** swapChain, ID3D11Device** device,
+                                                   D3D_FEATURE_LEVEL* featureLevel,
+                                                   ID3D11DeviceContext** context) noexcept;
     static HRESULT STDMETHODCALLTYPE present(IDXGISwapChain* swapChain, UINT syncInterval, UINT flags) noexcept;
-    static HRESULT STDMETHODCALLTYPE resizeBuffers(IDXGISwapChain* swapChain, UINT bufferCount, UINT width,
-        UINT height, DXGI_FORMAT format, UINT swapChainFlags) noexcept;
+    static HRESULT STDMETHODCALLTYPE resizeBuffers(IDXGISwapChain* swapChain, UINT bufferCount, UINT width, UINT height,
+                                                   DXGI_FORMAT format, UINT swapChainFlags) noexcept;
     static HRESULT STDMETHODCALLTYPE resizeTarget(IDXGISwapChain* swapChain, const DXGI_MODE_DESC* mode) noexcept;
 
     std::vector<void*> swapChainMethods();

@@ -3,8 +3,9 @@
 // hooks are given this module's handle in place of the real modules'.
 //
 //   fakeApiScript("create9ex=HR;create9=0|1;adapters=N;devices=T:A,T:A;attempt=N;factory=HR;
-//                  factoryAdapters=N")  resets the script and the calls, then sets what is named
+//                  factoryAdapters=N;endOfAdapters=HR")  resets the script and the calls, then sets what is named
 //   fakeApiCalls()                      the calls since, one per line
+//   fakeApiLiveDirect3D()               how many of the fake's Direct3D 9 objects are alive
 // Built twice: fake_graphics_api_bare.dll lacks Direct3DCreate9Ex, D3D11CreateDevice and
 // CreateDXGIFactory.
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeDirect3D9.h"
@@ -76,6 +77,8 @@ extern "C" __declspec(dllexport) void fakeApiScript(const char* text)
             script().acceptedAttempt = static_cast<unsigned>(std::atoi(value.c_str()));
         else if (key == "factory")
             script().createFactoryResult = hresultOf(value);
+        else if (key == "endOfAdapters")
+            script().endOfAdapters = hresultOf(value);
         else if (key == "factoryAdapters")
             script().factoryAdapters = static_cast<unsigned>(std::atoi(value.c_str()));
     }
@@ -84,6 +87,11 @@ extern "C" __declspec(dllexport) void fakeApiScript(const char* text)
 extern "C" __declspec(dllexport) const char* fakeApiCalls()
 {
     return calls().c_str();
+}
+
+extern "C" __declspec(dllexport) long fakeApiLiveDirect3D()
+{
+    return FakeDirect3D9::live();
 }
 
 extern "C" __declspec(dllexport) IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion)
@@ -115,8 +123,9 @@ extern "C" __declspec(dllexport) HRESULT WINAPI CreateDXGIFactory(REFIID, void**
     return S_OK;
 }
 
-extern "C" __declspec(dllexport) HRESULT WINAPI D3D11CreateDevice(IDXGIAdapter*, D3D_DRIVER_TYPE, HMODULE, UINT,
-    const D3D_FEATURE_LEVEL*, UINT, UINT, ID3D11Device**, D3D_FEATURE_LEVEL*, ID3D11DeviceContext**)
+extern "C" __declspec(dllexport) HRESULT WINAPI
+    D3D11CreateDevice(IDXGIAdapter*, D3D_DRIVER_TYPE, HMODULE, UINT, const D3D_FEATURE_LEVEL*, UINT, UINT,
+                      ID3D11Device**, D3D_FEATURE_LEVEL*, ID3D11DeviceContext**)
 {
     return E_NOTIMPL;
 }
@@ -124,20 +133,21 @@ extern "C" __declspec(dllexport) HRESULT WINAPI D3D11CreateDevice(IDXGIAdapter*,
 
 // Attempt N fails with 0x80040000 + N unless it is the scripted one, which the real D3D11.dll
 // makes on its hardware device.
-extern "C" __declspec(dllexport) HRESULT WINAPI D3D11CreateDeviceAndSwapChain(IDXGIAdapter* adapter,
-    D3D_DRIVER_TYPE driverType, HMODULE software, UINT flags, const D3D_FEATURE_LEVEL* levels, UINT levelCount,
-    UINT sdkVersion, const DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** swapChain, ID3D11Device** device,
-    D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
+extern "C" __declspec(dllexport) HRESULT WINAPI
+    D3D11CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software, UINT flags,
+                                  const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion,
+                                  const DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** swapChain, ID3D11Device** device,
+                                  D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
 {
     const unsigned attempt = ++attempts;
     const std::string adapterText =
         adapter == nullptr ? "none" : std::to_string(static_cast<FakeAdapter*>(adapter)->position());
-    recordCall("D3D11CreateDeviceAndSwapChain adapter=" + adapterText + " driver=" + std::to_string(driverType)
-        + " flags=" + std::to_string(flags) + " sdk=" + std::to_string(sdkVersion));
+    recordCall("D3D11CreateDeviceAndSwapChain adapter=" + adapterText + " driver=" + std::to_string(driverType) +
+               " flags=" + std::to_string(flags) + " sdk=" + std::to_string(sdkVersion));
     if (attempt != script().acceptedAttempt)
         return static_cast<HRESULT>(0x80040000u + attempt);
     const auto real = reinterpret_cast<PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN>(
         reinterpret_cast<void*>(::GetProcAddress(::LoadLibraryW(L"d3d11.dll"), "D3D11CreateDeviceAndSwapChain")));
     return real(nullptr, D3D_DRIVER_TYPE_HARDWARE, software, flags, levels, levelCount, sdkVersion, desc, swapChain,
-        device, level, context);
+                device, level, context);
 }

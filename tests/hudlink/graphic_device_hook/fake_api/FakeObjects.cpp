@@ -30,7 +30,20 @@ ULONG releaseOne(Object* object, LONG& references)
 
 } // namespace
 
-FakeDirect3D9::FakeDirect3D9() = default;
+FakeDirect3D9::FakeDirect3D9()
+{
+    InterlockedIncrement(&alive);
+}
+
+FakeDirect3D9::~FakeDirect3D9()
+{
+    InterlockedDecrement(&alive);
+}
+
+LONG FakeDirect3D9::live()
+{
+    return alive;
+}
 
 HRESULT STDMETHODCALLTYPE FakeDirect3D9::QueryInterface(REFIID riid, void** object)
 {
@@ -74,7 +87,7 @@ HRESULT STDMETHODCALLTYPE FakeDirect3D9::GetAdapterIdentifier(UINT, DWORD, D3DAD
 }
 
 HRESULT STDMETHODCALLTYPE FakeDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviour,
-    D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device)
+                                                      D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device)
 {
     const std::string attempt = std::to_string(static_cast<int>(type)) + ":" + std::to_string(adapter);
     recordCall("CreateDevice " + attempt);
@@ -125,7 +138,7 @@ HRESULT STDMETHODCALLTYPE FakeFactory::EnumAdapters(UINT index, IDXGIAdapter** a
     recordCall("EnumAdapters " + std::to_string(index));
     if (index >= script().factoryAdapters) {
         *adapter = nullptr;
-        return DXGI_ERROR_NOT_FOUND;
+        return script().endOfAdapters;
     }
     *adapter = new FakeAdapter(index);
     return S_OK;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <dxgi.h>
 #include <windows.h>
 
 #include <string>
@@ -20,6 +21,8 @@ struct Script {
     unsigned acceptedAttempt = 1;
     HRESULT createFactoryResult = S_OK;
     unsigned factoryAdapters = 0;
+    // What EnumAdapters gives past the last adapter.
+    HRESULT endOfAdapters = DXGI_ERROR_NOT_FOUND;
 };
 
 Script& script();

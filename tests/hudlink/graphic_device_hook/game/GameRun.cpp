@@ -71,14 +71,14 @@ std::string GameRun::text() const
 }
 
 GameRun runGame(const std::vector<std::string>& arguments, const std::string& startArgument,
-    const std::vector<std::string>& calls, const std::string& startWhen)
+                const std::vector<std::string>& calls, const std::string& startWhen)
 {
     static std::atomic<unsigned> runs{0};
     const std::wstring folder = folderOfThisProgram();
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring stem = std::wstring(temp) + L"graphics_hook_" + std::to_wstring(::GetCurrentProcessId()) + L"_"
-        + std::to_wstring(runs++);
+    const std::wstring stem = std::wstring(temp) + L"graphics_hook_" + std::to_wstring(::GetCurrentProcessId()) + L"_" +
+                              std::to_wstring(runs++);
     const std::wstring gameRecord = stem + L"_game.txt";
     const std::wstring probeRecord = stem + L"_probe.txt";
 
@@ -87,14 +87,16 @@ GameRun runGame(const std::vector<std::string>& arguments, const std::string& st
     for (const auto& argument : arguments)
         commandLine += L" " + utf8ToWide(argument);
     commandLine += L" --load " + quoted(folder + L"graphics_hook_probe.dll");
-    commandLine += L" --call " + quoted(utf8ToWide(startWhen + ":probeStart:record=" + toUtf8(probeRecord) + ";" + startArgument));
+    commandLine +=
+        L" --call " + quoted(utf8ToWide(startWhen + ":probeStart:record=" + toUtf8(probeRecord) + ";" + startArgument));
     for (const auto& call : calls)
         commandLine += L" --call " + quoted(utf8ToWide(call));
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process))
         throw std::runtime_error("cannot start the sample game: " + toUtf8(commandLine));
     ::CloseHandle(process.hThread);
     GameRun run;

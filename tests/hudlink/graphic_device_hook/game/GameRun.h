@@ -23,6 +23,6 @@ struct GameRun {
 // Runs tools/sample_game with the arguments, then --load the probe and --call each call
 // ("WHEN:EXPORT[:ARGUMENT]"); the probe's start call comes first. Waits up to 90 s.
 GameRun runGame(const std::vector<std::string>& arguments, const std::string& startArgument,
-    const std::vector<std::string>& calls, const std::string& startWhen = "before-device");
+                const std::vector<std::string>& calls, const std::string& startWhen = "before-device");
 
 } // namespace GraphicsHookTest

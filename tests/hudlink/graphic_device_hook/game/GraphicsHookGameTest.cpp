@@ -15,8 +15,8 @@ using GraphicsHookTest::GameRun;
 using GraphicsHookTest::runGame;
 
 struct Api {
-    const char* name;     // the game's --api
-    const char* hookApi;  // the probe's api=
+    const char* name;    // the game's --api
+    const char* hookApi; // the probe's api=
 };
 
 const Api d3d11{"d3d11", "0"};
@@ -49,7 +49,7 @@ void expectDimmedOnce(const std::string& readback, const GameRun& run)
     const unsigned long rgb = std::strtoul(field(readback, "rgb").c_str(), nullptr, 16);
     const int expected[] = {77, 51, 26};
     const int channels[] = {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-        static_cast<int>(rgb & 0xFF)};
+                            static_cast<int>(rgb & 0xFF)};
     for (int i = 0; i < 3; ++i)
         EXPECT_LE(std::abs(channels[i] - expected[i]), 1) << readback << "\n" << run.text();
 }
@@ -62,7 +62,7 @@ void PrintTo(const Api& api, std::ostream* out)
 class GraphicsHookGameTest : public ::testing::TestWithParam<Api> {};
 
 INSTANTIATE_TEST_SUITE_P(Apis, GraphicsHookGameTest, ::testing::Values(d3d11, d3d9),
-    [](const ::testing::TestParamInfo<Api>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Api>& info) { return std::string(info.param.name); });
 
 TEST_P(GraphicsHookGameTest, TenthCountedFrameReportsTheWindowOnceAndTheEleventhReachesOnPresent)
 {
@@ -94,8 +94,9 @@ TEST(GraphicsHookGameD3D9Test, FramesWithoutADeviceWindowAreNotCounted)
 {
     // Wine gives the focus window as the device window of a device made without one, so the fault
     // layer takes it out of the swap chain's presentation parameters.
-    const GameRun run = runGame(gameArguments(d3d9, {"--frames", "15", "--no-device-window"}),
-        startArgument(d3d9, "listen;faults"), {"before-device:probeFault:device-window=0:1000"});
+    const GameRun run =
+        runGame(gameArguments(d3d9, {"--frames", "15", "--no-device-window"}), startArgument(d3d9, "listen;faults"),
+                {"before-device:probeFault:device-window=0:1000"});
 
     ASSERT_EQ(0, run.exitCode) << run.text();
     EXPECT_EQ(0u, run.probeCount("device-window")) << run.text();
@@ -107,7 +108,7 @@ TEST(GraphicsHookGameD3D11Test, StopBeforeAnyFramePassesThroughWhileDevicesStill
     // Wine's devices report no creation flags: the fault layer records what reaches the real
     // creation functions.
     const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15"}), startArgument(d3d11, "listen;draw;faults"),
-        {"before-device:probeStop", "5:probeCreateDevice"});
+                                {"before-device:probeStop", "5:probeCreateDevice"});
 
     ASSERT_EQ(0, run.exitCode) << run.text();
     EXPECT_EQ(1u, run.probeCount("log INFO D3DHook: request stop")) << run.text();
@@ -132,6 +133,8 @@ struct StopCase {
     std::vector<std::string> gameOptions;
     std::string startOptions;
     std::vector<std::string> calls;
+    // The renderer's line for the back-buffer object the stop lets go of (Direct3D 9: none).
+    std::string strippedLine;
 };
 
 void PrintTo(const StopCase& c, std::ostream* out)
@@ -142,16 +145,33 @@ void PrintTo(const StopCase& c, std::ostream* out)
 class GraphicsHookStopTest : public ::testing::TestWithParam<StopCase> {};
 
 const StopCase stopCases[] = {
-    {"ResizeBuffersCompletesTheStopOfADirect2DRenderer", d3d11, "15", {}, "listen;draw", {}},
-    {"ResizeBuffersCompletesTheStopOfADirect3D11Renderer", d3d11, "15", {}, "listen;draw;faults",
-        {"before-device:probeFault:d2d=0x80004005:1000"}},
-    {"ResizeBuffersAfterAStopThatPresentCompleted", d3d11, "18", {}, "listen;draw", {}},
-    {"ResetCompletesTheStop", d3d9, "15", {"--default-pool-resource"}, "listen;draw", {}},
-    {"ResetAfterAStopThatPresentCompleted", d3d9, "18", {"--default-pool-resource"}, "listen;draw", {}},
+    {"ResizeBuffersCompletesTheStopOfADirect2DRenderer",
+     d3d11,
+     "15",
+     {},
+     "listen;draw",
+     {},
+     "log DEBUG Destroy ID2D1RenderTarget"},
+    {"ResizeBuffersCompletesTheStopOfADirect3D11Renderer",
+     d3d11,
+     "15",
+     {},
+     "listen;draw;faults",
+     {"before-device:probeFault:d2d=0x80004005:1000"},
+     "log DEBUG Destroy ID3D11RenderTargetView"},
+    {"ResizeBuffersAfterAStopThatPresentCompleted",
+     d3d11,
+     "18",
+     {},
+     "listen;draw",
+     {},
+     "log DEBUG Destroy ID2D1RenderTarget"},
+    {"ResetCompletesTheStop", d3d9, "15", {"--default-pool-resource"}, "listen;draw", {}, ""},
+    {"ResetAfterAStopThatPresentCompleted", d3d9, "18", {"--default-pool-resource"}, "listen;draw", {}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GraphicsHookStopTest, ::testing::ValuesIn(stopCases),
-    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_P(GraphicsHookStopTest, ResizeSucceedsAfterTheStopOfADrawnOverlay)
 {
@@ -168,8 +188,17 @@ TEST_P(GraphicsHookStopTest, ResizeSucceedsAfterTheStopOfADrawnOverlay)
     EXPECT_EQ(4u, run.probeCount("present")) << run.text();
     EXPECT_EQ(0u, run.probeCount("draw-error")) << run.text();
     EXPECT_EQ(1u, run.probeCount("log INFO D3DHook: request stop")) << run.text();
-    const char* stoppedLine = c.api.name == std::string("d3d9") ? "log INFO D3D9Hook stopped" : "log INFO D3DHook stopped";
+    const char* stoppedLine =
+        c.api.name == std::string("d3d9") ? "log INFO D3D9Hook stopped" : "log INFO D3DHook stopped";
     EXPECT_EQ(1u, run.probeCount(stoppedLine)) << run.text();
+    // The probe still holds the renderer, as the overlay's draw objects do: the stop itself let go
+    // of its back-buffer object, and nothing made one again.
+    const std::size_t stopped = run.probeIndex(stoppedLine);
+    if (!c.strippedLine.empty()) {
+        ASSERT_GT(stopped, 0u) << run.text();
+        EXPECT_EQ(0u, run.probe[stopped - 1].find(c.strippedLine)) << run.text();
+        EXPECT_EQ(run.probe.size(), run.probeIndex("log DEBUG Create ID", stopped)) << run.text();
+    }
     EXPECT_EQ(1u, GameRun::linesWith(run.game, "resize ").size() + GameRun::linesWith(run.game, "reset ").size())
         << run.text();
 }
@@ -191,19 +220,37 @@ void PrintTo(const RendererCase& c, std::ostream* out)
 class GraphicsHookRendererTest : public ::testing::TestWithParam<RendererCase> {};
 
 const RendererCase rendererCases[] = {
-    {"SwapChainOfTheSameDeviceMovesTheRenderer", {"--second", "swap-chain", "--switch-every", "3"}, "listen;draw", {},
-        "d2d", false},
-    {"AnotherDeviceGetsANewDirect2DRenderer", {"--second", "device", "--switch-every", "3"}, "listen;draw", {}, "d2d",
-        true},
-    {"Direct2DRefusedLeavesDirect3D11", {}, "listen;draw;faults", {"before-device:probeFault:d2d=0x80004005:1000"},
-        "d3d11", false},
-    {"AnotherDeviceGetsANewDirect3D11Renderer", {"--second", "device", "--switch-every", "3"}, "listen;draw;faults",
-        {"before-device:probeFault:d2d=0x80004005:1000"}, "d3d11", true},
+    {"SwapChainOfTheSameDeviceMovesTheRenderer",
+     {"--second", "swap-chain", "--switch-every", "3"},
+     "listen;draw",
+     {},
+     "d2d",
+     false},
+    {"AnotherDeviceGetsANewDirect2DRenderer",
+     {"--second", "device", "--switch-every", "3"},
+     "listen;draw",
+     {},
+     "d2d",
+     true},
+    {"Direct2DRefusedLeavesDirect3D11",
+     {},
+     "listen;draw;faults",
+     {"before-device:probeFault:d2d=0x80004005:1000"},
+     "d3d11",
+     false},
+    {"AnotherDeviceGetsANewDirect3D11Renderer",
+     {"--second", "device", "--switch-every", "3"},
+     "listen;draw;faults",
+     {"before-device:probeFault:d2d=0x80004005:1000"},
+     "d3d11",
+     true},
     {"AResizeRemakesTheTargetWithoutANewRenderer", {"--resize-at", "16", "400x300"}, "listen;draw", {}, "d2d", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GraphicsHookRendererTest, ::testing::ValuesIn(rendererCases),
-    [](const ::testing::TestParamInfo<RendererCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RendererCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(GraphicsHookRendererTest, RendererLife)
 {
@@ -224,7 +271,8 @@ TEST_P(GraphicsHookRendererTest, RendererLife)
     } else {
         EXPECT_EQ(1u, renderers.size()) << run.text();
     }
-    const std::string createLine = c.kind == std::string("d2d") ? "log INFO Create RendererD2D" : "log INFO Create RendererD3D11";
+    const std::string createLine =
+        c.kind == std::string("d2d") ? "log INFO Create RendererD2D" : "log INFO Create RendererD3D11";
     EXPECT_EQ(renderers.size(), run.probeCount(createLine)) << run.text();
     if (c.kind == std::string("d3d11")) {
         EXPECT_EQ(1u, run.probeCount("log WARN ")) << run.text();
@@ -238,15 +286,17 @@ TEST_P(GraphicsHookRendererTest, RendererLife)
 
 TEST(GraphicsHookGameD3D9Test, EachSwitchOfDeviceMakesANewRendererAndOneDeviceKeepsIt)
 {
-    const GameRun switching = runGame(gameArguments(d3d9, {"--frames", "24", "--second", "device", "--switch-every", "3"}),
-        startArgument(d3d9, "listen;draw"), {});
+    const GameRun switching =
+        runGame(gameArguments(d3d9, {"--frames", "24", "--second", "device", "--switch-every", "3"}),
+                startArgument(d3d9, "listen;draw"), {});
     ASSERT_EQ(0, switching.exitCode) << switching.text();
     EXPECT_EQ(0u, switching.probeCount("draw-error")) << switching.text();
     // Reported on frame 10; frames 11 to 24 switch device on 13, 16, 19 and 22.
     EXPECT_EQ(5u, switching.probeCount("renderer kind=d3d9")) << switching.text();
 
-    const GameRun one = runGame(gameArguments(d3d9, {"--frames", "24", "--swap-effect", "copy", "--readback-at", "23", "2", "2"}),
-        startArgument(d3d9, "listen;draw"), {});
+    const GameRun one =
+        runGame(gameArguments(d3d9, {"--frames", "24", "--swap-effect", "copy", "--readback-at", "23", "2", "2"}),
+                startArgument(d3d9, "listen;draw"), {});
     ASSERT_EQ(0, one.exitCode) << one.text();
     EXPECT_EQ(1u, one.probeCount("renderer kind=d3d9")) << one.text();
     const auto readbacks = GameRun::linesWith(one.game, "readback ");
@@ -257,7 +307,7 @@ TEST(GraphicsHookGameD3D9Test, EachSwitchOfDeviceMakesANewRendererAndOneDeviceKe
 TEST(GraphicsHookGameD3D11Test, ResizeTargetLeavesTheRendererItsTarget)
 {
     const GameRun run = runGame(gameArguments(d3d11, {"--frames", "18", "--resize-target-at", "15", "400x300"}),
-        startArgument(d3d11, "listen;draw"), {});
+                                startArgument(d3d11, "listen;draw"), {});
 
     ASSERT_EQ(0, run.exitCode) << run.text();
     EXPECT_EQ(1u, GameRun::linesWith(run.game, "resize-target ").size()) << run.text();
@@ -267,11 +317,31 @@ TEST(GraphicsHookGameD3D11Test, ResizeTargetLeavesTheRendererItsTarget)
     EXPECT_EQ(0u, run.probeCount("log DEBUG Destroy ID2D1RenderTarget")) << run.text();
 }
 
+// The library started in a game that already runs: its device was made without the BGRA flag,
+// its back buffer is R8G8B8A8.
+TEST(GraphicsHookGameD3D11Test, DeviceMadeBeforeTheStartIsDrawnInto)
+{
+    const GameRun run = runGame(gameArguments(d3d11, {"--frames", "24", "--format", "rgba", "--swap-effect",
+                                                      "sequential", "--readback-at", "23", "2", "2"}),
+                                startArgument(d3d11, "listen;draw"), {}, "0");
+
+    ASSERT_EQ(0, run.exitCode) << run.text();
+    const auto devices = GameRun::linesWith(run.game, "device ");
+    ASSERT_EQ(1u, devices.size()) << run.text();
+    EXPECT_EQ("28", field(devices[0], "format")) << run.text();
+    EXPECT_EQ(1u, run.probeCount("device-window")) << run.text();
+    EXPECT_EQ(1u, run.probeCount("renderer ")) << run.text();
+    EXPECT_EQ(0u, run.probeCount("draw-error")) << run.text();
+    const auto readbacks = GameRun::linesWith(run.game, "readback ");
+    ASSERT_EQ(1u, readbacks.size()) << run.text();
+    expectDimmedOnce(readbacks[0], run);
+}
+
 TEST(GraphicsHookGameD3D11Test, TestPresentIsNeitherCountedNorDrawn)
 {
     const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15", "--test-present", "--swap-effect", "sequential",
-                                                        "--readback-at", "14", "2", "2"}),
-        startArgument(d3d11, "listen;draw"), {});
+                                                      "--readback-at", "14", "2", "2"}),
+                                startArgument(d3d11, "listen;draw"), {});
 
     ASSERT_EQ(0, run.exitCode) << run.text();
     EXPECT_EQ(1u, run.probeCount("device-window")) << run.text();
@@ -302,7 +372,9 @@ const DeviceLostCase deviceLostCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GraphicsHookDeviceLostTest, ::testing::ValuesIn(deviceLostCases),
-    [](const ::testing::TestParamInfo<DeviceLostCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DeviceLostCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(GraphicsHookDeviceLostTest, DropsTheRendererAndReleasesRenderResourcesOnce)
 {
@@ -321,9 +393,9 @@ TEST_P(GraphicsHookDeviceLostTest, DropsTheRendererAndReleasesRenderResourcesOnc
 
 TEST(GraphicsHookGameD3D9Test, ResetReportsItsSizeOnlyWhenItSucceeds)
 {
-    const GameRun run = runGame(gameArguments(d3d9, {"--frames", "20", "--resize-at", "13", "400x300", "--resize-at",
-                                                        "16", "360x280"}),
-        startArgument(d3d9, "listen;draw;faults"), {"14:probeFault:reset=0x88760868"});
+    const GameRun run =
+        runGame(gameArguments(d3d9, {"--frames", "20", "--resize-at", "13", "400x300", "--resize-at", "16", "360x280"}),
+                startArgument(d3d9, "listen;draw;faults"), {"14:probeFault:reset=0x88760868"});
 
     EXPECT_EQ(1, run.exitCode) << run.text();
     const auto resizes = GameRun::linesWith(run.probe, "resize ");

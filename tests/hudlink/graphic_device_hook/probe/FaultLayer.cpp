@@ -1,5 +1,7 @@
 #include "tests/hudlink/graphic_device_hook/probe/FaultLayer.h"
 
+#include "hudlink/impl/AdoptComPtr.h"
+
 #include "hudlink/impl/graphic_device_hook/DummyWindow.h"
 #include "hudlink/impl/hook_utils/HookUtils.h"
 
@@ -68,21 +70,22 @@ std::string flagsText(UINT flags)
 }
 
 HRESULT WINAPI createDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, HMODULE software, UINT flags,
-    const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion, ID3D11Device** device,
-    D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
+                            const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion, ID3D11Device** device,
+                            D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
 {
     faultRecord->write("real-create-device flags=" + flagsText(flags));
-    return reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(createDeviceHook->realFunc())(adapter, type, software, flags,
-        levels, levelCount, sdkVersion, device, level, context);
+    return reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(createDeviceHook->realFunc())(
+        adapter, type, software, flags, levels, levelCount, sdkVersion, device, level, context);
 }
 
 HRESULT WINAPI createDeviceAndSwapChain(IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, HMODULE software, UINT flags,
-    const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion, const DXGI_SWAP_CHAIN_DESC* desc,
-    IDXGISwapChain** swapChain, ID3D11Device** device, D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
+                                        const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion,
+                                        const DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** swapChain,
+                                        ID3D11Device** device, D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
 {
     faultRecord->write("real-create-device-and-swap-chain flags=" + flagsText(flags));
-    return reinterpret_cast<PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN>(createDeviceAndSwapChainHook->realFunc())(adapter,
-        type, software, flags, levels, levelCount, sdkVersion, desc, swapChain, device, level, context);
+    return reinterpret_cast<PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN>(createDeviceAndSwapChainHook->realFunc())(
+        adapter, type, software, flags, levels, levelCount, sdkVersion, desc, swapChain, device, level, context);
 }
 
 HRESULT STDMETHODCALLTYPE presentParameters(IDirect3DSwapChain9* swapChain, D3DPRESENT_PARAMETERS* parameters)
@@ -112,17 +115,17 @@ HRESULT STDMETHODCALLTYPE dxgiPresent(IDXGISwapChain* swapChain, UINT syncInterv
 }
 
 HRESULT STDMETHODCALLTYPE dxgiResizeBuffers(IDXGISwapChain* swapChain, UINT count, UINT width, UINT height,
-    DXGI_FORMAT format, UINT flags)
+                                            DXGI_FORMAT format, UINT flags)
 {
     HRESULT result = S_OK;
     if (armedResizeBuffers.take(result))
         return result;
     return reinterpret_cast<DxgiResizeBuffers>(resizeBuffersHook->realFunc())(swapChain, count, width, height, format,
-        flags);
+                                                                              flags);
 }
 
 HRESULT STDMETHODCALLTYPE d3d9Present(IDirect3DDevice9* device, const RECT* source, const RECT* destination,
-    HWND window, const RGNDATA* dirty)
+                                      HWND window, const RGNDATA* dirty)
 {
     HRESULT result = S_OK;
     if (armedPresent.take(result))
@@ -159,7 +162,7 @@ FaultLayer::FaultLayer(bool d3d9, ProbeRecord& record)
     const Overlay::DummyWindow window;
     if (d3d9) {
         ComPtr<IDirect3D9> direct3D;
-        direct3D.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+        direct3D = Overlay::adoptComPtr(::Direct3DCreate9(D3D_SDK_VERSION));
         D3DPRESENT_PARAMETERS parameters{};
         parameters.BackBufferWidth = 1;
         parameters.BackBufferHeight = 1;
@@ -168,21 +171,23 @@ FaultLayer::FaultLayer(bool d3d9, ProbeRecord& record)
         parameters.Windowed = TRUE;
         ComPtr<IDirect3DDevice9> device;
         if (!direct3D || FAILED(direct3D->CreateDevice(0, D3DDEVTYPE_HAL, window.windowHandle(),
-                             D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device)))
+                                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device)))
             throw std::runtime_error("fault layer: no Direct3D 9 device");
         void* const* methods = methodsOf(device.Get());
-        hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<D3D9Present>(methods[17]), &d3d9Present, "FaultPresent"));
+        hooks.push_back(
+            std::make_unique<Overlay::Hook>(reinterpret_cast<D3D9Present>(methods[17]), &d3d9Present, "FaultPresent"));
         presentHook = hooks.back().get();
-        hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<D3D9Reset>(methods[16]), &d3d9Reset, "FaultReset"));
+        hooks.push_back(
+            std::make_unique<Overlay::Hook>(reinterpret_cast<D3D9Reset>(methods[16]), &d3d9Reset, "FaultReset"));
         resetHook = hooks.back().get();
         ComPtr<IDirect3DSwapChain9> swapChain;
         if (FAILED(device->GetSwapChain(0, &swapChain)))
             throw std::runtime_error("fault layer: no Direct3D 9 swap chain");
         // IDirect3DSwapChain9's method order: IUnknown 3, then Present, GetFrontBufferData,
         // GetBackBuffer, GetRasterStatus, GetDisplayMode, GetDevice, GetPresentParameters.
-        hooks.push_back(std::make_unique<Overlay::Hook>(
-            reinterpret_cast<GetPresentParameters>(methodsOf(swapChain.Get())[9]), &presentParameters,
-            "FaultGetPresentParameters"));
+        hooks.push_back(
+            std::make_unique<Overlay::Hook>(reinterpret_cast<GetPresentParameters>(methodsOf(swapChain.Get())[9]),
+                                            &presentParameters, "FaultGetPresentParameters"));
         presentParametersHook = hooks.back().get();
     } else {
         DXGI_SWAP_CHAIN_DESC desc{};
@@ -195,26 +200,29 @@ FaultLayer::FaultLayer(bool d3d9, ProbeRecord& record)
         ComPtr<IDXGISwapChain> swapChain;
         ComPtr<ID3D11Device> device;
         if (FAILED(::D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
-                D3D11_SDK_VERSION, &desc, &swapChain, &device, nullptr, nullptr)))
+                                                   D3D11_SDK_VERSION, &desc, &swapChain, &device, nullptr, nullptr)))
             throw std::runtime_error("fault layer: no swap chain");
         void* const* methods = methodsOf(swapChain.Get());
-        hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<DxgiPresent>(methods[8]), &dxgiPresent, "FaultPresent"));
+        hooks.push_back(
+            std::make_unique<Overlay::Hook>(reinterpret_cast<DxgiPresent>(methods[8]), &dxgiPresent, "FaultPresent"));
         presentHook = hooks.back().get();
         hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<DxgiResizeBuffers>(methods[13]),
-            &dxgiResizeBuffers, "FaultResizeBuffers"));
+                                                        &dxgiResizeBuffers, "FaultResizeBuffers"));
         resizeBuffersHook = hooks.back().get();
         hooks.push_back(std::make_unique<Overlay::Hook>(
             reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(exportOf(L"d3d11.dll", "D3D11CreateDevice")), &createDevice,
             "FaultD3D11CreateDevice"));
         createDeviceHook = hooks.back().get();
-        hooks.push_back(std::make_unique<Overlay::Hook>(
-            reinterpret_cast<PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN>(exportOf(L"d3d11.dll", "D3D11CreateDeviceAndSwapChain")),
-            &createDeviceAndSwapChain, "FaultD3D11CreateDeviceAndSwapChain"));
+        hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN>(
+                                                            exportOf(L"d3d11.dll", "D3D11CreateDeviceAndSwapChain")),
+                                                        &createDeviceAndSwapChain,
+                                                        "FaultD3D11CreateDeviceAndSwapChain"));
         createDeviceAndSwapChainHook = hooks.back().get();
     }
     // The export itself, which every caller reaches, not this module's import stub.
-    hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<CreateFactory>(exportOf(L"d2d1.dll", "D2D1CreateFactory")),
-        &createFactory, "FaultD2D1CreateFactory"));
+    hooks.push_back(
+        std::make_unique<Overlay::Hook>(reinterpret_cast<CreateFactory>(exportOf(L"d2d1.dll", "D2D1CreateFactory")),
+                                        &createFactory, "FaultD2D1CreateFactory"));
     createFactoryHook = hooks.back().get();
 
     Overlay::HookList list;
@@ -235,11 +243,11 @@ FaultLayer::~FaultLayer()
 
 void FaultLayer::arm(const std::string& function, HRESULT code, unsigned count)
 {
-    Armed& armed = function == "present" ? armedPresent
-        : function == "resize-buffers"   ? armedResizeBuffers
-        : function == "reset"            ? armedReset
-        : function == "device-window"    ? armedNoDeviceWindow
-                                         : armedDirect2D;
+    Armed& armed = function == "present"          ? armedPresent
+                   : function == "resize-buffers" ? armedResizeBuffers
+                   : function == "reset"          ? armedReset
+                   : function == "device-window"  ? armedNoDeviceWindow
+                                                  : armedDirect2D;
     armed.code = code;
     armed.count = count;
 }

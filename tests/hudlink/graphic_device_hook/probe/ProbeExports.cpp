@@ -85,7 +85,8 @@ int start(const char* argument)
     started->listener = std::make_unique<RecordingListener>(*started->record);
     const auto api = static_cast<std::uint32_t>(std::atoi(values["api"].c_str()));
     if (values.count("faults"))
-        started->faults = std::make_unique<FaultLayer>(api == Overlay::GraphicDeviceHook::graphicsApiD3D9, *started->record);
+        started->faults =
+            std::make_unique<FaultLayer>(api == Overlay::GraphicDeviceHook::graphicsApiD3D9, *started->record);
     started->hook = std::make_unique<Overlay::GraphicDeviceHook>(api);
     Overlay::attachHooks(started->hook->getHooks());
     if (!Overlay::allAttached(started->hook->getMandatoryHooks())) {
@@ -122,17 +123,26 @@ extern "C" __declspec(dllexport) int probeStart(const char* argument)
 
 extern "C" __declspec(dllexport) int probeListen(const char*)
 {
-    return guarded([] { probe->hook->setListener(probe->listener.get()); return 0; });
+    return guarded([] {
+        probe->hook->setListener(probe->listener.get());
+        return 0;
+    });
 }
 
 extern "C" __declspec(dllexport) int probeUnlisten(const char*)
 {
-    return guarded([] { probe->hook->setListener(nullptr); return 0; });
+    return guarded([] {
+        probe->hook->setListener(nullptr);
+        return 0;
+    });
 }
 
 extern "C" __declspec(dllexport) int probeDraw(const char* argument)
 {
-    return guarded([argument] { probe->listener->setDrawing(std::string(argument) != "0"); return 0; });
+    return guarded([argument] {
+        probe->listener->setDrawing(std::string(argument) != "0");
+        return 0;
+    });
 }
 
 extern "C" __declspec(dllexport) int probeStop(const char*)
@@ -150,8 +160,10 @@ extern "C" __declspec(dllexport) int probeFault(const char* argument)
         const std::string text(argument);
         const auto equals = text.find('=');
         const auto colon = text.find(':', equals);
-        const auto code = static_cast<HRESULT>(std::strtoul(text.substr(equals + 1, colon - equals - 1).c_str(), nullptr, 16));
-        const unsigned count = colon == std::string::npos ? 1u : static_cast<unsigned>(std::atoi(text.c_str() + colon + 1));
+        const auto code =
+            static_cast<HRESULT>(std::strtoul(text.substr(equals + 1, colon - equals - 1).c_str(), nullptr, 16));
+        const unsigned count =
+            colon == std::string::npos ? 1u : static_cast<unsigned>(std::atoi(text.c_str() + colon + 1));
         FaultLayer::arm(text.substr(0, equals), code, count);
         return 0;
     });
@@ -163,7 +175,7 @@ extern "C" __declspec(dllexport) int probeCreateDevice(const char*)
         probe->record->write("probe-device-begin");
         Microsoft::WRL::ComPtr<ID3D11Device> device;
         const HRESULT result = ::D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
-            D3D11_SDK_VERSION, &device, nullptr, nullptr);
+                                                   D3D11_SDK_VERSION, &device, nullptr, nullptr);
         if (FAILED(result))
             return 1;
         char flags[16];

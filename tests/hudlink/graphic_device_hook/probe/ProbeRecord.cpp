@@ -5,9 +5,7 @@
 
 namespace GraphicsHookProbe {
 
-ProbeRecord::ProbeRecord(const std::string& path) : file(std::fopen(path.c_str(), "w"))
-{
-}
+ProbeRecord::ProbeRecord(const std::string& path) : file(std::fopen(path.c_str(), "w")) {}
 
 ProbeRecord::~ProbeRecord()
 {
@@ -28,7 +26,8 @@ void ProbeRecord::write(const std::string& line) noexcept
 std::string pointerText(const void* pointer)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "0x%016" PRIx64, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
+    std::snprintf(text, sizeof text, "0x%016" PRIx64,
+                  static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
     return text;
 }
 

@@ -32,8 +32,8 @@ void RecordingListener::onDeviceWindow(HWND window) noexcept
 
 void RecordingListener::onResize(const Overlay::SizeU& size, bool fullscreen) noexcept
 {
-    record.write("resize width=" + std::to_string(size.width) + " height=" + std::to_string(size.height)
-        + " fullscreen=" + (fullscreen ? "1" : "0"));
+    record.write("resize width=" + std::to_string(size.width) + " height=" + std::to_string(size.height) +
+                 " fullscreen=" + (fullscreen ? "1" : "0"));
 }
 
 void RecordingListener::releaseRenderResources() noexcept

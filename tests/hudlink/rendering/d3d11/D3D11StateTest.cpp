@@ -1,4 +1,5 @@
 // The game's pipeline state around an overlay frame of the Direct3D 11 renderer.
+#include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/rendering/d3d/d3d11/D3D11ShaderBytecode.h"
 #include "hudlink/impl/rendering/d3d/d3d11/RendererD3D11.h"
 
@@ -218,14 +219,14 @@ struct Bindings {
         ID3D11Buffer* vbs[3] = {};
         c->IAGetVertexBuffers(0, 3, vbs, strides, offsets);
         for (int i = 0; i < 3; ++i)
-            vertexBuffers[i].Attach(vbs[i]);
+            vertexBuffers[i] = Overlay::adoptComPtr(vbs[i]);
         c->IAGetIndexBuffer(&indexBuffer, &indexFormat, &indexOffset);
         c->OMGetBlendState(&blend, blendFactor, &sampleMask);
         c->OMGetDepthStencilState(&depthState, &stencilRef);
         ID3D11RenderTargetView* rtvs[2] = {};
         c->OMGetRenderTargets(2, rtvs, &depthView);
-        targets[0].Attach(rtvs[0]);
-        targets[1].Attach(rtvs[1]);
+        targets[0] = Overlay::adoptComPtr(rtvs[0]);
+        targets[1] = Overlay::adoptComPtr(rtvs[1]);
         c->RSGetState(&rasterizer);
         c->RSGetViewports(&viewportCount, nullptr);
         if (viewportCount) {

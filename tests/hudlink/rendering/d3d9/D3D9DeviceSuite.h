@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
 #include <gtest/gtest.h>
 

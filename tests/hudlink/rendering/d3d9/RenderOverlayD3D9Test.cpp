@@ -2,7 +2,7 @@
 #include "hudlink/impl/rendering/d3d/d3d9/RendererD3D9.h"
 #include "overlay_common/ipc/SharedOverlay.h"
 #include "tests/hudlink/rendering/d3d9/D3D9DeviceSuite.h"
-#include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 #include "tests/hudlink/rendering/support/HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@ using Overlay::Rendering::RendererD3D9;
 using Overlay::Rendering::RenderOverlay;
 using RenderingTest::D3D9TestDevice;
 using RenderingTest::hex;
-using RenderingTest::Pixels;
 using RenderingTest::HostWindow;
+using RenderingTest::Pixels;
 
 constexpr std::uint32_t targetWidth = 48;
 constexpr std::uint32_t targetHeight = 32;
@@ -35,8 +35,8 @@ std::string compareFrame(const Pixels& frame, const RectI& placement, const std:
         for (std::uint32_t x = 0; x < frame.width; ++x) {
             const int px = static_cast<int>(x);
             const int py = static_cast<int>(y);
-            const bool inside = px >= placement.left && px < placement.right && py >= placement.top &&
-                                py < placement.bottom;
+            const bool inside =
+                px >= placement.left && px < placement.right && py >= placement.top && py < placement.bottom;
             const std::uint32_t expected =
                 inside ? RenderingTest::rgbOf(picture[(py - placement.top) * pictureWidth + (px - placement.left)])
                        : dimmed;

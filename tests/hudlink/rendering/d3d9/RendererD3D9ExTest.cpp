@@ -1,6 +1,6 @@
 #include "hudlink/impl/rendering/d3d/d3d9/BitmapD3D9.h"
 #include "hudlink/impl/rendering/d3d/d3d9/RendererD3D9.h"
-#include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ using Overlay::Rendering::BitmapD3D9;
 using Overlay::Rendering::ColorF;
 using Overlay::Rendering::RendererD3D9;
 using RenderingTest::D3D9TestDevice;
-using RenderingTest::Pixels;
 using RenderingTest::hex;
+using RenderingTest::Pixels;
 
 // A 9Ex device refuses managed resources: the renderer must draw from the default pool there,
 // frame after frame, with pictures that change.

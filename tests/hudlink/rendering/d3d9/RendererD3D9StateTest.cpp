@@ -1,6 +1,6 @@
 #include "hudlink/impl/rendering/d3d/d3d9/RendererD3D9.h"
 #include "tests/hudlink/rendering/d3d9/D3D9DeviceSuite.h"
-#include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ using Overlay::Rendering::Bitmap;
 using Overlay::Rendering::ColorF;
 using Overlay::Rendering::RendererD3D9;
 using RenderingTest::D3D9TestDevice;
-using RenderingTest::Pixels;
 using RenderingTest::hex;
+using RenderingTest::Pixels;
 
 constexpr UINT targetWidth = 64;
 constexpr UINT targetHeight = 48;
@@ -37,10 +37,14 @@ struct StateValue {
 
 // What a game leaves set when it presents, each value other than the overlay's own.
 const StateValue gameRenderStates[] = {
-    {D3DRS_ALPHABLENDENABLE, TRUE},     {D3DRS_BLENDOP, D3DBLENDOP_ADD},
-    {D3DRS_SRCBLEND, D3DBLEND_ONE},      {D3DRS_DESTBLEND, D3DBLEND_ONE},
-    {D3DRS_CULLMODE, D3DCULL_CCW},       {D3DRS_SCISSORTESTENABLE, TRUE},
-    {D3DRS_LIGHTING, TRUE},              {D3DRS_COLORVERTEX, TRUE},
+    {D3DRS_ALPHABLENDENABLE, TRUE},
+    {D3DRS_BLENDOP, D3DBLENDOP_ADD},
+    {D3DRS_SRCBLEND, D3DBLEND_ONE},
+    {D3DRS_DESTBLEND, D3DBLEND_ONE},
+    {D3DRS_CULLMODE, D3DCULL_CCW},
+    {D3DRS_SCISSORTESTENABLE, TRUE},
+    {D3DRS_LIGHTING, TRUE},
+    {D3DRS_COLORVERTEX, TRUE},
     {D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR2},
     {D3DRS_TEXTUREFACTOR, 0x80C04020u},
 };
@@ -49,11 +53,8 @@ const StateValue gameSamplerStates[] = {
     {D3DSAMP_MAGFILTER, D3DTEXF_POINT},
 };
 const StateValue gameStageStates[] = {
-    {D3DTSS_COLOROP, D3DTOP_MODULATE},
-    {D3DTSS_COLORARG1, D3DTA_TEXTURE},
-    {D3DTSS_COLORARG2, D3DTA_TFACTOR},
-    {D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
-    {D3DTSS_ALPHAARG1, D3DTA_TFACTOR},
+    {D3DTSS_COLOROP, D3DTOP_MODULATE},   {D3DTSS_COLORARG1, D3DTA_TEXTURE}, {D3DTSS_COLORARG2, D3DTA_TFACTOR},
+    {D3DTSS_ALPHAOP, D3DTOP_SELECTARG1}, {D3DTSS_ALPHAARG1, D3DTA_TFACTOR},
 };
 // Not drawn with: the target has no depth or stencil buffer. Only compared after the frame.
 const StateValue gameDepthStates[] = {
@@ -176,9 +177,8 @@ TEST_F(RendererD3D9StateTest, GameDrawsTheSamePixelsAfterTheOverlayAsWithout)
     ASSERT_NE(0x303030u, without.at(20, 20)) << "the game's quad drew nothing";
     for (UINT y = 0; y < targetHeight; ++y) {
         for (UINT x = 0; x < targetWidth; ++x) {
-            ASSERT_EQ(without.at(x, y), with.at(x, y))
-                << "pixel (" << x << ", " << y << "): " << hex(with.at(x, y)) << " after the overlay, "
-                << hex(without.at(x, y)) << " without";
+            ASSERT_EQ(without.at(x, y), with.at(x, y)) << "pixel (" << x << ", " << y << "): " << hex(with.at(x, y))
+                                                       << " after the overlay, " << hex(without.at(x, y)) << " without";
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "hudlink/impl/rendering/d3d/d3d9/BitmapD3D9.h"
 #include "hudlink/impl/rendering/d3d/d3d9/RendererD3D9.h"
 #include "tests/hudlink/rendering/d3d9/D3D9DeviceSuite.h"
-#include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ using Overlay::Rendering::BitmapD3D9;
 using Overlay::Rendering::ColorF;
 using Overlay::Rendering::RendererD3D9;
 using RenderingTest::D3D9TestDevice;
-using RenderingTest::Pixels;
 using RenderingTest::hex;
+using RenderingTest::Pixels;
 
 constexpr UINT targetWidth = 64;
 constexpr UINT targetHeight = 48;
@@ -40,8 +40,8 @@ std::string compareDrawn(const Pixels& picture, const RectI& placement, const st
         for (UINT x = 0; x < picture.width; ++x) {
             const int px = static_cast<int>(x);
             const int py = static_cast<int>(y);
-            const bool inside = px >= placement.left && px < placement.right && py >= placement.top &&
-                                py < placement.bottom;
+            const bool inside =
+                px >= placement.left && px < placement.right && py >= placement.top && py < placement.bottom;
             const std::uint32_t expected =
                 inside ? texels[(py - placement.top) * texelWidth + (px - placement.left)] & 0x00FFFFFFu : background;
             if (picture.at(x, y) != expected) {
@@ -100,13 +100,13 @@ private:
             return D3DERR_INVALIDCALL;
         return reinterpret_cast<SetRenderStateCall>(active->original[setRenderStateSlot])(self, state, value);
     }
-    static HRESULT STDMETHODCALLTYPE setSamplerState(IDirect3DDevice9* self, DWORD sampler,
-                                                     D3DSAMPLERSTATETYPE state, DWORD value)
+    static HRESULT STDMETHODCALLTYPE setSamplerState(IDirect3DDevice9* self, DWORD sampler, D3DSAMPLERSTATETYPE state,
+                                                     DWORD value)
     {
         if (active->refusedKind == Kind::SamplerState && state == active->refusedState)
             return D3DERR_INVALIDCALL;
         return reinterpret_cast<SetSamplerStateCall>(active->original[setSamplerStateSlot])(self, sampler, state,
-                                                                                             value);
+                                                                                            value);
     }
 
     static inline RefusingDevice* active = nullptr;
@@ -204,12 +204,12 @@ TEST_F(RendererD3D9Test, PlacementPartlyOrWhollyOffTheTargetShowsOnlyWhatLiesOnI
     const int w = static_cast<int>(targetWidth);
     const int h = static_cast<int>(targetHeight);
     const RectI placements[] = {
-        {-5, -3, 11, 5},              // negative origin: starts at 0 on both axes
-        {-5, 20, 11, 28},             // negative left only
+        {-5, -3, 11, 5},               // negative origin: starts at 0 on both axes
+        {-5, 20, 11, 28},              // negative left only
         {w - 6, h - 4, w + 10, h + 4}, // past the right and bottom edges
-        {-20, -20, -4, -12},          // wholly above and left: nothing drawn
-        {w, 0, w + 16, 8},            // wholly right: nothing drawn
-        {0, h + 1, 16, h + 9},        // wholly below: nothing drawn
+        {-20, -20, -4, -12},           // wholly above and left: nothing drawn
+        {w, 0, w + 16, 8},             // wholly right: nothing drawn
+        {0, h + 1, 16, h + 9},         // wholly below: nothing drawn
     };
     for (const RectI& placement : placements) {
         target->clear(0x102030);
@@ -232,7 +232,9 @@ TEST_F(RendererD3D9Test, ViewportIsCutToRenderTargetZero)
     const Case cases[] = {
         {{4, 6, 20, 30}, true, {4, 6, 16, 24, 0.0f, 0.0f}},
         {{-5, -7, 10, 9}, true, {0, 0, 10, 9, 0.0f, 0.0f}},
-        {{w - 4, h - 2, w + 50, h + 50}, true, {static_cast<DWORD>(w - 4), static_cast<DWORD>(h - 2), 4, 2, 0.0f, 0.0f}},
+        {{w - 4, h - 2, w + 50, h + 50},
+         true,
+         {static_cast<DWORD>(w - 4), static_cast<DWORD>(h - 2), 4, 2, 0.0f, 0.0f}},
         {{-100, -100, 1000, 1000}, true, {0, 0, targetWidth, targetHeight, 0.0f, 0.0f}},
         {{-20, 0, 0, 10}, false, {}},
         {{0, -20, 10, 0}, false, {}},
@@ -246,8 +248,8 @@ TEST_F(RendererD3D9Test, ViewportIsCutToRenderTargetZero)
     for (const Case& c : cases) {
         const D3DVIEWPORT9 before{1, 2, 3, 4, 0.25f, 0.75f};
         ASSERT_EQ(D3D_OK, device()->SetViewport(&before));
-        EXPECT_EQ(c.set, renderer->setViewport(c.rect)) << "rect {" << c.rect.left << ", " << c.rect.top << ", "
-                                                        << c.rect.right << ", " << c.rect.bottom << "}";
+        EXPECT_EQ(c.set, renderer->setViewport(c.rect))
+            << "rect {" << c.rect.left << ", " << c.rect.top << ", " << c.rect.right << ", " << c.rect.bottom << "}";
         D3DVIEWPORT9 now{};
         ASSERT_EQ(D3D_OK, device()->GetViewport(&now));
         const D3DVIEWPORT9& expected = c.set ? c.viewport : before;
@@ -267,7 +269,8 @@ TEST_F(RendererD3D9Test, DimColourIsBlackAtAlpha0x99)
     drawFrame(nullptr, {}, true);
     const Pixels picture = target->readBack();
     EXPECT_EQ(0x666666u, picture.at(0, 0)) << hex(picture.at(0, 0));
-    EXPECT_EQ(0x666666u, picture.at(targetWidth - 1, targetHeight - 1)) << hex(picture.at(targetWidth - 1, targetHeight - 1));
+    EXPECT_EQ(0x666666u, picture.at(targetWidth - 1, targetHeight - 1))
+        << hex(picture.at(targetWidth - 1, targetHeight - 1));
 }
 
 TEST_F(RendererD3D9Test, BitmapOfAnotherRendererThrowsBadCast)

@@ -32,8 +32,8 @@ void writeHeader(std::uint8_t* block, std::uint32_t size, const Id128& id)
 
 HostMapping::HostMapping(const Id128& id, std::size_t size)
 {
-    mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                 static_cast<DWORD>(size), idToName(id).c_str());
+    mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, static_cast<DWORD>(size),
+                                 idToName(id).c_str());
     if (!mapping)
         throw std::runtime_error("CreateFileMappingA failed");
     view = static_cast<std::uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size));
@@ -55,8 +55,7 @@ struct HostWindow::Lock {
     HANDLE mutex;
 };
 
-HostWindow::HostWindow(const Overlay::RectI& placement)
-    : windowId(randomId128()), mutexId(randomId128())
+HostWindow::HostWindow(const Overlay::RectI& placement) : windowId(randomId128()), mutexId(randomId128())
 {
     mutex = CreateMutexA(nullptr, FALSE, idToName(mutexId).c_str());
     if (!mutex)
@@ -75,20 +74,21 @@ HostWindow::~HostWindow()
     CloseHandle(mutex);
 }
 
-Id128 HostWindow::showPicture(std::uint32_t width, std::uint32_t height,
-                              const std::vector<std::uint32_t>& picture, bool changed)
+Id128 HostWindow::showPicture(std::uint32_t width, std::uint32_t height, const std::vector<std::uint32_t>& picture,
+                              bool changed)
 {
     const std::uint32_t capacity = width * height;
     const Id128 id = randomId128();
-    auto mapping = std::make_unique<HostMapping>(id, frameBufferPixelsOffset + std::size_t{capacity} * 4);
+    auto mapping =
+        std::make_unique<HostMapping>(id, frameBufferPixelsOffset + std::size_t{capacity} * frameBufferBytesPerPixel);
     Lock lock(mutex);
     std::uint8_t* data = mapping->data();
-    writeHeader(data, frameBufferPixelsOffset + capacity * 4, id);
+    writeHeader(data, frameBufferPixelsOffset + capacity * frameBufferBytesPerPixel, id);
     writeU32(data + 32, width);
     writeU32(data + 36, height);
     writeU32(data + 40, capacity);
     data[44] = changed ? 1 : 0;
-    std::memcpy(data + frameBufferPixelsOffset, picture.data(), std::size_t{capacity} * 4);
+    std::memcpy(data + frameBufferPixelsOffset, picture.data(), std::size_t{capacity} * frameBufferBytesPerPixel);
     frameBuffers[id] = std::move(mapping);
     std::memcpy(block->data() + 32, id.data(), id.size());
     currentId = id;
@@ -104,7 +104,7 @@ void HostWindow::rewritePicture(const std::vector<std::uint32_t>& picture, bool 
 {
     Lock lock(mutex);
     std::uint8_t* data = current();
-    std::memcpy(data + frameBufferPixelsOffset, picture.data(), picture.size() * 4);
+    std::memcpy(data + frameBufferPixelsOffset, picture.data(), picture.size() * frameBufferBytesPerPixel);
     data[44] = changed ? 1 : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/hudlink/rendering/support/WrappedSwapChain.h"
 
+#include "hudlink/impl/AdoptComPtr.h"
+
 namespace RenderingTest {
 
 HRESULT WrappedSwapChain::QueryInterface(REFIID riid, void** object)
@@ -112,9 +114,7 @@ HRESULT WrappedSwapChain::GetLastPresentCount(UINT* count)
 
 Microsoft::WRL::ComPtr<WrappedSwapChain> wrapSwapChain(IDXGISwapChain* real)
 {
-    Microsoft::WRL::ComPtr<WrappedSwapChain> wrapper;
-    wrapper.Attach(new WrappedSwapChain(real));
-    return wrapper;
+    return Overlay::adoptComPtr(new WrappedSwapChain(real));
 }
 
 } // namespace RenderingTest

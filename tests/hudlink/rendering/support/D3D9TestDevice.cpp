@@ -1,4 +1,6 @@
-#include "tests/hudlink/rendering/d3d9/D3D9TestDevice.h"
+#include "tests/hudlink/rendering/support/D3D9TestDevice.h"
+
+#include "hudlink/impl/AdoptComPtr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,13 +41,13 @@ D3D9TestDevice::D3D9TestDevice(Kind kind, std::uint32_t width, std::uint32_t hei
         ComPtr<IDirect3D9Ex> d3d;
         check(Direct3DCreate9Ex(D3D_SDK_VERSION, &d3d), "Direct3DCreate9Ex");
         ComPtr<IDirect3DDevice9Ex> device;
-        check(d3d->CreateDeviceEx(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_.handle(), flags, &parameters,
-                                  nullptr, &device),
+        check(d3d->CreateDeviceEx(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_.handle(), flags, &parameters, nullptr,
+                                  &device),
               "CreateDeviceEx");
         device_ = device;
     } else {
         ComPtr<IDirect3D9> d3d;
-        d3d.Attach(Direct3DCreate9(D3D_SDK_VERSION));
+        d3d = Overlay::adoptComPtr(Direct3DCreate9(D3D_SDK_VERSION));
         if (!d3d) {
             throw std::runtime_error("Direct3DCreate9 failed");
         }
@@ -75,8 +77,7 @@ Pixels D3D9TestDevice::readBack()
     D3DSURFACE_DESC desc{};
     check(target->GetDesc(&desc), "GetDesc");
     ComPtr<IDirect3DSurface9> copy;
-    check(device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                               nullptr),
+    check(device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
           "CreateOffscreenPlainSurface");
     check(device_->GetRenderTargetData(target.Get(), copy.Get()), "GetRenderTargetData");
 
