@@ -5,11 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
-namespace Overlay
-{
+namespace Overlay {
 
-namespace
-{
+namespace {
 
 using OverlayClientApi::Result;
 
@@ -29,8 +27,7 @@ T readField(const InitParams* block, std::size_t offset)
 bool readPipeHostName(const char* name, std::string& out)
 {
     std::size_t length = 0;
-    while (length < maxPipeHostNameBytes && name[length] != '\0')
-    {
+    while (length < maxPipeHostNameBytes && name[length] != '\0') {
         const unsigned char c = static_cast<unsigned char>(name[length]);
         if (c < 0x20 || c > 0x7E || c == '\\' || c == '/')
             return false;
@@ -54,8 +51,7 @@ std::uint32_t effectiveVersion(std::uint32_t version)
 
 OverlayClientApi::Result parseInitParams(const InitParams* block, StartParams& params) noexcept
 {
-    try
-    {
+    try {
         if (block == nullptr)
             return Result::InvalidArgument;
         const auto pipeHostName = readField<const char*>(block, offsetof(InitParams, pipeHostName));
@@ -74,9 +70,7 @@ OverlayClientApi::Result parseInitParams(const InitParams* block, StartParams& p
         if (version >= 4)
             params.hotkeysEnabled = readField<std::uint8_t>(block, offsetof(InitParams, hotkeysEnabled)) != 0;
         return Result::Success;
-    }
-    catch (...)
-    {
+    } catch (...) {
         return Result::StartupException;
     }
 }

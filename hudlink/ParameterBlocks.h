@@ -8,8 +8,7 @@
 
 #include <string>
 
-namespace Overlay
-{
+namespace Overlay {
 
 // Reads the block into params, touching only the bytes its version owns. 1 for a null block
 // and a missing or unusable pipe name (nothing else is read then), 2 when reading throws,
@@ -21,8 +20,7 @@ OverlayClientApi::Result parseInitParams(const InitParams* block, StartParams& p
 // The block of initializeOverlay as a version-4 InitParams: the pipe name taken over, the log
 // folder converted to UTF-8 (empty when null), every other field 0. Points into itself, so it
 // is neither copied nor moved; it must outlive the use of params().
-class LegacyInitParams
-{
+class LegacyInitParams {
 public:
     explicit LegacyInitParams(const LegacyParams& legacy);
     LegacyInitParams(const LegacyInitParams&) = delete;

@@ -3,14 +3,12 @@
 #include <cstring>
 #include <cwchar>
 
-namespace
-{
+namespace {
 
 // The longest file name that is compared; anything longer is no blacklisted name.
 constexpr std::size_t maxNameLength = 260;
 
-struct BlacklistEntry
-{
+struct BlacklistEntry {
     const char* narrow;
     const wchar_t* wide;
 };
@@ -21,12 +19,27 @@ constexpr BlacklistEntry blacklist[] = {
     {"fraps64.dll", L"fraps64.dll"},
 };
 
-bool equals(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-bool equals(const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) == 0; }
-const char* nameOf(const BlacklistEntry& entry, char) { return entry.narrow; }
-const wchar_t* nameOf(const BlacklistEntry& entry, wchar_t) { return entry.wide; }
+bool equals(const char* a, const char* b)
+{
+    return std::strcmp(a, b) == 0;
+}
+bool equals(const wchar_t* a, const wchar_t* b)
+{
+    return std::wcscmp(a, b) == 0;
+}
+const char* nameOf(const BlacklistEntry& entry, char)
+{
+    return entry.narrow;
+}
+const wchar_t* nameOf(const BlacklistEntry& entry, wchar_t)
+{
+    return entry.wide;
+}
 
-bool isSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+bool isSeparator(wchar_t c)
+{
+    return c == L'/' || c == L'\\';
+}
 
 // Runs on the loader path of every game thread: a stack buffer, no allocation, no locale.
 template <typename Char>
@@ -45,15 +58,13 @@ bool matches(const Char* path, std::size_t length) noexcept
 
     Char name[maxNameLength + 1];
     std::size_t copied = 0;
-    for (; copied < nameLength && path[nameStart + copied] != 0; ++copied)
-    {
+    for (; copied < nameLength && path[nameStart + copied] != 0; ++copied) {
         const Char c = path[nameStart + copied];
         name[copied] = c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
     }
     name[copied] = 0;
 
-    for (const BlacklistEntry& entry : blacklist)
-    {
+    for (const BlacklistEntry& entry : blacklist) {
         if (equals(name, nameOf(entry, Char{})))
             return true;
     }
@@ -85,8 +96,7 @@ bool isBlacklisted(const wchar_t* path, std::size_t length) noexcept
 std::vector<ModuleInfo> getBlacklistedModules(const std::vector<ModuleInfo>& modules)
 {
     std::vector<ModuleInfo> result;
-    for (const ModuleInfo& module : modules)
-    {
+    for (const ModuleInfo& module : modules) {
         if (isBlacklisted(module.name.c_str(), module.name.size()))
             result.push_back(module);
     }

@@ -2,13 +2,11 @@
 
 #include <windows.h>
 
-namespace Overlay
-{
+namespace Overlay {
 
 // The five cursor functions that the cursor hook hooks. The hook takes them as a parameter so that
 // a test can stand in for failures the system does not produce here.
-struct CursorFunctions
-{
+struct CursorFunctions {
     decltype(&::GetCursorPos) getCursorPos;
     decltype(&::SetCursorPos) setCursorPos;
     decltype(&::ShowCursor) showCursor;

@@ -4,24 +4,20 @@
 #include "err/Err.h"
 #include "hudlink/impl/OverlayClientApiResult.h"
 
-namespace Overlay::Errors
-{
+namespace Overlay::Errors {
 
-struct Base_traits
-{
+struct Base_traits {
     using Parent = Err::Root_traits;
     static constexpr const char* name = "Base";
 };
 
-struct Failed_traits
-{
+struct Failed_traits {
     using Parent = Base_traits;
     static constexpr const char* name = "Failed";
 };
 
 // The result that the failed start-up returns.
-class FailedNamedArgumentsSet : public Err::ArgumentsSet<OverlayClientApi::Result>
-{
+class FailedNamedArgumentsSet : public Err::ArgumentsSet<OverlayClientApi::Result> {
 public:
     using Err::ArgumentsSet<OverlayClientApi::Result>::ArgumentsSet;
 

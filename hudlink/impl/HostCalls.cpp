@@ -8,11 +8,9 @@
 
 #include <stdexcept>
 
-namespace Overlay::HostCalls
-{
+namespace Overlay::HostCalls {
 
-namespace
-{
+namespace {
 
 using OverlayClientApi::Result;
 
@@ -23,8 +21,7 @@ void setTimeouts(Ipc::Pipe& pipe, std::uint32_t milliseconds)
 }
 
 // Puts the call time-outs back on every way out of the registration.
-class RegistrationTimeouts
-{
+class RegistrationTimeouts {
 public:
     explicit RegistrationTimeouts(Ipc::Pipe& pipe) : pipe(pipe) { setTimeouts(pipe, registrationTimeoutMs); }
     ~RegistrationTimeouts() { setTimeouts(pipe, callTimeoutMs); }
@@ -92,26 +89,18 @@ void registerClient(Ipc::HostConnection& host, const Ipc::Stub::ClientInfo& info
 
 OverlayClientApi::Result prepare(Ipc::HostConnection& host, const Ipc::Stub::ClientInfo& info) noexcept
 {
-    try
-    {
+    try {
         // Only whether the ping completed matters: a dead connection is closed by it.
-        if (!send(host, nullptr, &Ipc::Stub::OverlayHostClient::ping))
-        {
+        if (!send(host, nullptr, &Ipc::Stub::OverlayHostClient::ping)) {
             host.client().open();
             registerClient(host, info);
         }
         return Result::Success;
-    }
-    catch (const apache::thrift::transport::TTransportException& e)
-    {
+    } catch (const apache::thrift::transport::TTransportException& e) {
         return failed(host, e.what(), Result::HostUnreachable);
-    }
-    catch (const std::exception& e)
-    {
+    } catch (const std::exception& e) {
         return failed(host, e.what(), Result::OtherError);
-    }
-    catch (...)
-    {
+    } catch (...) {
         return failed(host, "Unknown exception", Result::OtherError);
     }
 }
@@ -123,12 +112,9 @@ OverlayClientApi::Result requestShowOverlay(Ipc::HostConnection& host, const Ipc
     if (prepared != Result::Success)
         return prepared;
     bool sent = false;
-    if (params == nullptr)
-    {
+    if (params == nullptr) {
         sent = send(host, "requestShowOverlay", &Ipc::Stub::OverlayHostClient::requestShowOverlay);
-    }
-    else
-    {
+    } else {
         sent = send(host, "requestShowTestOverlay", &Ipc::Stub::OverlayHostClient::requestShowTestOverlay,
                     makeTestOverlayInfo(*params));
     }

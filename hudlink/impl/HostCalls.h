@@ -16,8 +16,7 @@
 #include <exception>
 #include <string>
 
-namespace Overlay::HostCalls
-{
+namespace Overlay::HostCalls {
 
 // The pipe's time-outs for every call, and for the registration, whose host may take longer.
 constexpr std::uint32_t callTimeoutMs = 5000;
@@ -42,17 +41,12 @@ bool send(Ipc::HostConnection& host, const char* label, Method method, const Arg
     if (!host.client().isOpen())
         return false;
     std::string error;
-    try
-    {
+    try {
         (host.host().*method)(args...);
         return true;
-    }
-    catch (const std::exception& e)
-    {
+    } catch (const std::exception& e) {
         error = e.what();
-    }
-    catch (...)
-    {
+    } catch (...) {
         error = "Unknown exception";
     }
     host.client().close();

@@ -44,30 +44,40 @@ std::int32_t keyCodeModifiers(const InputSystem& input, WPARAM keyCode, LPARAM l
     const bool extended = (lParam & (1 << 24)) != 0;
     switch (keyCode) {
     case VK_CLEAR:
-    case VK_NUMPAD0: case VK_NUMPAD1: case VK_NUMPAD2: case VK_NUMPAD3: case VK_NUMPAD4:
-    case VK_NUMPAD5: case VK_NUMPAD6: case VK_NUMPAD7: case VK_NUMPAD8: case VK_NUMPAD9:
-    case VK_MULTIPLY: case VK_ADD: case VK_SUBTRACT: case VK_DECIMAL: case VK_DIVIDE:
-    case VK_NUMLOCK:
-        return Flags::EVENTFLAG_IS_KEY_PAD;
-    case VK_RETURN:
-        return extended ? Flags::EVENTFLAG_IS_KEY_PAD : 0;
+    case VK_NUMPAD0:
+    case VK_NUMPAD1:
+    case VK_NUMPAD2:
+    case VK_NUMPAD3:
+    case VK_NUMPAD4:
+    case VK_NUMPAD5:
+    case VK_NUMPAD6:
+    case VK_NUMPAD7:
+    case VK_NUMPAD8:
+    case VK_NUMPAD9:
+    case VK_MULTIPLY:
+    case VK_ADD:
+    case VK_SUBTRACT:
+    case VK_DECIMAL:
+    case VK_DIVIDE:
+    case VK_NUMLOCK: return Flags::EVENTFLAG_IS_KEY_PAD;
+    case VK_RETURN: return extended ? Flags::EVENTFLAG_IS_KEY_PAD : 0;
     // Without the extended flag these come from the numeric keypad.
-    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
-    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
-    case VK_INSERT: case VK_DELETE:
-        return extended ? 0 : Flags::EVENTFLAG_IS_KEY_PAD;
-    case VK_SHIFT:
-        return sideOf(input, VK_LSHIFT, VK_RSHIFT);
-    case VK_CONTROL:
-        return sideOf(input, VK_LCONTROL, VK_RCONTROL);
-    case VK_MENU:
-        return sideOf(input, VK_LMENU, VK_RMENU);
-    case VK_LWIN:
-        return Flags::EVENTFLAG_IS_LEFT;
-    case VK_RWIN:
-        return Flags::EVENTFLAG_IS_RIGHT;
-    default:
-        return 0;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE: return extended ? 0 : Flags::EVENTFLAG_IS_KEY_PAD;
+    case VK_SHIFT: return sideOf(input, VK_LSHIFT, VK_RSHIFT);
+    case VK_CONTROL: return sideOf(input, VK_LCONTROL, VK_RCONTROL);
+    case VK_MENU: return sideOf(input, VK_LMENU, VK_RMENU);
+    case VK_LWIN: return Flags::EVENTFLAG_IS_LEFT;
+    case VK_RWIN: return Flags::EVENTFLAG_IS_RIGHT;
+    default: return 0;
     }
 }
 

@@ -49,24 +49,24 @@ MouseEvent mouseBase(const InputSystem& input, const MSG& message, const Ipc::St
 MouseButtonType::type buttonOf(UINT message)
 {
     switch (message) {
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-        return MouseButtonType::MBT_RIGHT;
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
-        return MouseButtonType::MBT_MIDDLE;
-    default:
-        return MouseButtonType::MBT_LEFT;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK: return MouseButtonType::MBT_RIGHT;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: return MouseButtonType::MBT_MIDDLE;
+    default: return MouseButtonType::MBT_LEFT;
     }
 }
 
 KeyEventType::type keyTypeOf(UINT message)
 {
     switch (message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN:
-        return KeyEventType::KEYEVENT_RAWKEYDOWN;
-    case WM_KEYUP: case WM_SYSKEYUP:
-        return KeyEventType::KEYEVENT_KEYUP;
-    default:
-        return KeyEventType::KEYEVENT_CHAR;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: return KeyEventType::KEYEVENT_RAWKEYDOWN;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return KeyEventType::KEYEVENT_KEYUP;
+    default: return KeyEventType::KEYEVENT_CHAR;
     }
 }
 
@@ -79,8 +79,7 @@ InputTranslator::InputTranslator(InputSystem& input, const DoubleClickThresholds
 
 void InputTranslator::translateKey(const MSG& message, WindowHookListener* listener)
 {
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && !isAutoRepeat(message.lParam)
-        && listener)
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && !isAutoRepeat(message.lParam) && listener)
         listener->onEscape(message);
 
     KeyEvent event;
@@ -88,8 +87,8 @@ void InputTranslator::translateKey(const MSG& message, WindowHookListener* liste
     event.modifiers = keyModifiers(input_, message.wParam, message.lParam);
     event.windowsKeyCode = static_cast<std::int32_t>(message.wParam);
     event.nativeKeyCode = static_cast<std::int32_t>(message.lParam);
-    event.isSystemKey = message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP
-                        || message.message == WM_SYSCHAR;
+    event.isSystemKey =
+        message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP || message.message == WM_SYSCHAR;
     event.character = 0;
     event.unmodifiedCharacter = 0;
     if (listener)
@@ -113,30 +112,19 @@ void InputTranslator::translateMouse(const MSG& message, WindowHookListener* lis
             listener->onMouseMoveEvent(event);
         return;
     }
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-        press(message, message.message, listener);
-        return;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: press(message, message.message, listener); return;
     // With CS_DBLCLKS the second press of a double click arrives only as this message.
-    case WM_LBUTTONDBLCLK:
-        press(message, WM_LBUTTONDOWN, listener);
-        return;
-    case WM_RBUTTONDBLCLK:
-        press(message, WM_RBUTTONDOWN, listener);
-        return;
-    case WM_MBUTTONDBLCLK:
-        press(message, WM_MBUTTONDOWN, listener);
-        return;
-    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
-        release(message, listener);
-        return;
-    case WM_MOUSEWHEEL:
-        wheel(message, listener);
-        return;
-    case WM_MOUSELEAVE:
-        leave(message, listener);
-        return;
-    default:
-        return;
+    case WM_LBUTTONDBLCLK: press(message, WM_LBUTTONDOWN, listener); return;
+    case WM_RBUTTONDBLCLK: press(message, WM_RBUTTONDOWN, listener); return;
+    case WM_MBUTTONDBLCLK: press(message, WM_MBUTTONDOWN, listener); return;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: release(message, listener); return;
+    case WM_MOUSEWHEEL: wheel(message, listener); return;
+    case WM_MOUSELEAVE: leave(message, listener); return;
+    default: return;
     }
 }
 
@@ -148,9 +136,8 @@ void InputTranslator::mouseLeft()
 bool InputTranslator::isInsideDoubleClickWindow(std::int32_t x, std::int32_t y, std::uint32_t time) const
 {
     // Unsigned difference: a series survives the wrap of the millisecond counter.
-    return std::abs(state_.lastClickX - x) <= thresholds_.halfWidth
-           && std::abs(state_.lastClickY - y) <= thresholds_.halfHeight
-           && time - state_.lastClickTime <= thresholds_.time;
+    return std::abs(state_.lastClickX - x) <= thresholds_.halfWidth &&
+           std::abs(state_.lastClickY - y) <= thresholds_.halfHeight && time - state_.lastClickTime <= thresholds_.time;
 }
 
 void InputTranslator::forgetLastClickOutside(std::int32_t x, std::int32_t y, std::uint32_t time)
@@ -167,8 +154,8 @@ void InputTranslator::forgetLastClickOutside(std::int32_t x, std::int32_t y, std
 void InputTranslator::press(const MSG& message, UINT downMessage, WindowHookListener* listener)
 {
     const auto point = pointOf(message.lParam);
-    const bool inSeries = isInsideDoubleClickWindow(point.x, point.y, message.time)
-                          && state_.lastClickMessage == downMessage;
+    const bool inSeries =
+        isInsideDoubleClickWindow(point.x, point.y, message.time) && state_.lastClickMessage == downMessage;
     input_.captureAndFocus(message.hwnd);
     if (inSeries && state_.clickCount < 3) {
         ++state_.clickCount;

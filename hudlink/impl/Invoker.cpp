@@ -39,8 +39,8 @@ std::shared_ptr<Invoker> Invoker::create()
     // A class left registered by an earlier invoker is reused.
     RegisterClassExW(&windowClass);
 
-    invoker->window_ = CreateWindowExW(0, windowClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                       nullptr, instance, nullptr);
+    invoker->window_ =
+        CreateWindowExW(0, windowClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
     if (!invoker->window_)
         Err::makeSystemError(GetLastError(), "Failed to create window")->raise();
     SetWindowLongPtrW(invoker->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(invoker.get()));

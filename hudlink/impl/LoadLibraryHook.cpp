@@ -5,26 +5,22 @@
 #include "hudlink/impl/hook_utils/HookUtils.h"
 #include "log/Log.h"
 
-namespace Overlay
-{
+namespace Overlay {
 
-namespace
-{
+namespace {
 
 constexpr NTSTATUS statusAccessDenied = static_cast<NTSTATUS>(0xC0000022);
 
 std::unique_ptr<Hook> makeLdrLoadDllHook(LoadLibraryHook::LdrLoadDllFunction replacement)
 {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    if (ntdll == nullptr)
-    {
+    if (ntdll == nullptr) {
         LOG_ERROR(L"Failed to get ntdll.dll");
         return nullptr;
     }
     const auto target = reinterpret_cast<LoadLibraryHook::LdrLoadDllFunction>(
         reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrLoadDll")));
-    if (target == nullptr)
-    {
+    if (target == nullptr) {
         LOG_ERROR(L"Failed to get LdrLoadDll");
         return nullptr;
     }
@@ -41,11 +37,10 @@ HMODULE refuse()
 } // namespace
 
 LoadLibraryHook::LoadLibraryHook()
-    : SingleInstance<LoadLibraryHook>(this)
-    , loadLibraryAHook_(&::LoadLibraryA, &hookLoadLibraryA, "LoadLibraryA")
-    , loadLibraryWHook_(&::LoadLibraryW, &hookLoadLibraryW, "LoadLibraryW")
-    , loadLibraryExAHook_(&::LoadLibraryExA, &hookLoadLibraryExA, "LoadLibraryExA")
-    , loadLibraryExWHook_(&::LoadLibraryExW, &hookLoadLibraryExW, "LoadLibraryExW")
+    : SingleInstance<LoadLibraryHook>(this), loadLibraryAHook_(&::LoadLibraryA, &hookLoadLibraryA, "LoadLibraryA"),
+      loadLibraryWHook_(&::LoadLibraryW, &hookLoadLibraryW, "LoadLibraryW"),
+      loadLibraryExAHook_(&::LoadLibraryExA, &hookLoadLibraryExA, "LoadLibraryExA"),
+      loadLibraryExWHook_(&::LoadLibraryExW, &hookLoadLibraryExW, "LoadLibraryExW")
 {
     LOG_INFO(L"Hooking LoadLibrary");
     ldrLoadDllHook_ = makeLdrLoadDllHook(&hookLdrLoadDll);
@@ -53,12 +48,9 @@ LoadLibraryHook::LoadLibraryHook()
 
 LoadLibraryHook::~LoadLibraryHook()
 {
-    try
-    {
+    try {
         detachHooks(getHooks());
-    }
-    catch (...)
-    {
+    } catch (...) {
     }
 }
 
@@ -99,17 +91,16 @@ HMODULE WINAPI LoadLibraryHook::hookLoadLibraryExW(LPCWSTR name, HANDLE file, DW
 }
 
 NTSTATUS NTAPI LoadLibraryHook::hookLdrLoadDll(PWSTR searchPath, PULONG characteristics, PUNICODE_STRING moduleName,
-    PVOID* moduleHandle)
+                                               PVOID* moduleHandle)
 {
-    if (moduleName != nullptr && moduleName->Buffer != nullptr && moduleName->Length != 0
-        && isBlacklisted(moduleName->Buffer, moduleName->Length / sizeof(wchar_t)))
-    {
+    if (moduleName != nullptr && moduleName->Buffer != nullptr && moduleName->Length != 0 &&
+        isBlacklisted(moduleName->Buffer, moduleName->Length / sizeof(wchar_t))) {
         if (moduleHandle != nullptr)
             *moduleHandle = nullptr;
         return statusAccessDenied;
     }
-    return realFunction<LdrLoadDllFunction>(*instance()->ldrLoadDllHook_)(
-        searchPath, characteristics, moduleName, moduleHandle);
+    return realFunction<LdrLoadDllFunction>(*instance()->ldrLoadDllHook_)(searchPath, characteristics, moduleName,
+                                                                          moduleHandle);
 }
 
 } // namespace Overlay

@@ -9,17 +9,15 @@
 
 #include <memory>
 
-namespace Overlay
-{
+namespace Overlay {
 
 // Hooks the four load-library functions and the loader entry LdrLoadDll, so that a request for a
 // blacklisted module fails as if access had been denied. Attaching is the owner's job.
-class LoadLibraryHook : public SingleInstance<LoadLibraryHook>
-{
+class LoadLibraryHook : public SingleInstance<LoadLibraryHook> {
 public:
     // Every parameter at full width: Windows passes a pointer as the second.
-    using LdrLoadDllFunction = NTSTATUS(NTAPI*)(PWSTR searchPath, PULONG characteristics,
-        PUNICODE_STRING moduleName, PVOID* moduleHandle);
+    using LdrLoadDllFunction = NTSTATUS(NTAPI*)(PWSTR searchPath, PULONG characteristics, PUNICODE_STRING moduleName,
+                                                PVOID* moduleHandle);
 
     LoadLibraryHook();
     ~LoadLibraryHook();
@@ -33,7 +31,7 @@ private:
     static HMODULE WINAPI hookLoadLibraryExA(LPCSTR name, HANDLE file, DWORD flags);
     static HMODULE WINAPI hookLoadLibraryExW(LPCWSTR name, HANDLE file, DWORD flags);
     static NTSTATUS NTAPI hookLdrLoadDll(PWSTR searchPath, PULONG characteristics, PUNICODE_STRING moduleName,
-        PVOID* moduleHandle);
+                                         PVOID* moduleHandle);
 
     Hook loadLibraryAHook_;
     Hook loadLibraryWHook_;

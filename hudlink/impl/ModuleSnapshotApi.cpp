@@ -1,10 +1,8 @@
 #include "hudlink/impl/ModuleSnapshotApi.h"
 
-namespace
-{
+namespace {
 
-class SystemModuleSnapshotApi : public ModuleSnapshotApi
-{
+class SystemModuleSnapshotApi : public ModuleSnapshotApi {
 public:
     HANDLE createSnapshot(DWORD flags, DWORD processId) const override
     {

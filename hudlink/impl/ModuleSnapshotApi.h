@@ -6,8 +6,7 @@
 
 // The system calls that list a process's modules. The listing takes them as a parameter, so that a
 // test can make them fail as the system may and Wine never does.
-class ModuleSnapshotApi
-{
+class ModuleSnapshotApi {
 public:
     virtual ~ModuleSnapshotApi() = default;
 

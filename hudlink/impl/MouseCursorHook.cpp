@@ -4,11 +4,9 @@
 #include "hudlink/impl/hook_utils/HookUtils.h"
 #include "log/Log.h"
 
-namespace Overlay
-{
+namespace Overlay {
 
-namespace
-{
+namespace {
 
 // The system cursor of each kind; 0 marks the kinds that have none (7 hides the cursor).
 constexpr WORD systemCursorIds[MouseCursorHook::kindCount] = {
@@ -33,13 +31,12 @@ constexpr WORD systemCursorIds[MouseCursorHook::kindCount] = {
 } // namespace
 
 MouseCursorHook::MouseCursorHook(std::uint32_t windowThreadId, const CursorFunctions& targets)
-    : SingleInstance<MouseCursorHook>(this)
-    , windowThreadId_(windowThreadId)
-    , getCursorPosHook_(targets.getCursorPos, &hookGetCursorPos, "GetCursorPos")
-    , setCursorPosHook_(targets.setCursorPos, &hookSetCursorPos, "SetCursorPos")
-    , showCursorHook_(targets.showCursor, &hookShowCursor, "ShowCursor")
-    , setCursorHook_(targets.setCursor, &hookSetCursor, "SetCursor")
-    , getCursorHook_(targets.getCursor, &hookGetCursor, "GetCursor")
+    : SingleInstance<MouseCursorHook>(this), windowThreadId_(windowThreadId),
+      getCursorPosHook_(targets.getCursorPos, &hookGetCursorPos, "GetCursorPos"),
+      setCursorPosHook_(targets.setCursorPos, &hookSetCursorPos, "SetCursorPos"),
+      showCursorHook_(targets.showCursor, &hookShowCursor, "ShowCursor"),
+      setCursorHook_(targets.setCursor, &hookSetCursor, "SetCursor"),
+      getCursorHook_(targets.getCursor, &hookGetCursor, "GetCursor")
 {
     LOG_INFO(L"Hooking MouseCursor");
     loadCursors();
@@ -47,13 +44,10 @@ MouseCursorHook::MouseCursorHook(std::uint32_t windowThreadId, const CursorFunct
 
 MouseCursorHook::~MouseCursorHook()
 {
-    try
-    {
+    try {
         deactivate();
         detachHooks(getHooks());
-    }
-    catch (...)
-    {
+    } catch (...) {
     }
 }
 
@@ -91,8 +85,7 @@ void MouseCursorHook::activate()
     POINT position = {};
     positionSaved_ = realGetCursorPos(&position) != FALSE;
     savedPosition_ = position;
-    while (realShowCursor(TRUE) < 0)
-    {
+    while (realShowCursor(TRUE) < 0) {
     }
     active_ = true;
 }
@@ -126,10 +119,8 @@ void MouseCursorHook::setCursor(std::uint32_t kind)
     kindApplied_ = true;
     kind_ = kind;
 
-    if (kind == kindHidden)
-    {
-        while (realShowCursor(FALSE) >= 0)
-        {
+    if (kind == kindHidden) {
+        while (realShowCursor(FALSE) >= 0) {
         }
         return;
     }
@@ -138,23 +129,19 @@ void MouseCursorHook::setCursor(std::uint32_t kind)
         cursor = cursors_[kindArrow];
     if (cursor != nullptr)
         realSetCursor(cursor);
-    if (wasHidden)
-    {
-        while (realShowCursor(TRUE) < 0)
-        {
+    if (wasHidden) {
+        while (realShowCursor(TRUE) < 0) {
         }
     }
 }
 
 void MouseCursorHook::loadCursors()
 {
-    for (std::uint32_t kind = 0; kind < kindCount; ++kind)
-    {
+    for (std::uint32_t kind = 0; kind < kindCount; ++kind) {
         if (systemCursorIds[kind] == 0)
             continue;
         cursors_[kind] = LoadCursorW(nullptr, MAKEINTRESOURCEW(systemCursorIds[kind]));
-        if (cursors_[kind] == nullptr)
-        {
+        if (cursors_[kind] == nullptr) {
             LOG_WARN(L"Failed to load cursor icon, type = %0, error: %1", kind, GetLastError());
             cursors_[kind] = LoadCursorW(nullptr, MAKEINTRESOURCEW(systemCursorIds[kindArrow]));
         }
@@ -196,17 +183,13 @@ HCURSOR MouseCursorHook::realGetCursor() const
 BOOL WINAPI MouseCursorHook::hookGetCursorPos(LPPOINT point)
 {
     MouseCursorHook& hook = *instance();
-    try
-    {
+    try {
         std::lock_guard<std::recursive_mutex> lock(hook.positionMutex_);
-        if (hook.active_ && hook.positionSaved_ && point != nullptr)
-        {
+        if (hook.active_ && hook.positionSaved_ && point != nullptr) {
             *point = hook.savedPosition_;
             return TRUE;
         }
-    }
-    catch (...)
-    {
+    } catch (...) {
     }
     return hook.realGetCursorPos(point);
 }
@@ -214,17 +197,14 @@ BOOL WINAPI MouseCursorHook::hookGetCursorPos(LPPOINT point)
 BOOL WINAPI MouseCursorHook::hookSetCursorPos(int x, int y)
 {
     MouseCursorHook& hook = *instance();
-    try
-    {
+    try {
         std::lock_guard<std::recursive_mutex> lock(hook.positionMutex_);
         if (!hook.active_)
             return hook.realSetCursorPos(x, y);
         hook.savedPosition_ = {x, y};
         hook.positionSaved_ = true;
         return TRUE;
-    }
-    catch (...)
-    {
+    } catch (...) {
     }
     return hook.realSetCursorPos(x, y);
 }

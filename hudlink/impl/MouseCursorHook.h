@@ -11,21 +11,19 @@
 #include <cstdint>
 #include <mutex>
 
-namespace Overlay
-{
+namespace Overlay {
 
 // While active (the overlay is shown) the game's cursor calls are answered from a saved copy of its
 // cursor state and the real cursor shows the host's cursor kind; deactivation gives the game's
 // state, as the game last asked for it, back to the real cursor.
-class MouseCursorHook : public SingleInstance<MouseCursorHook>
-{
+class MouseCursorHook : public SingleInstance<MouseCursorHook> {
 public:
     static constexpr std::uint32_t kindArrow = 0;
     static constexpr std::uint32_t kindHidden = 7;
     static constexpr std::uint32_t kindCount = 16;
 
     explicit MouseCursorHook(std::uint32_t windowThreadId = 0,
-        const CursorFunctions& targets = CursorFunctions::system());
+                             const CursorFunctions& targets = CursorFunctions::system());
     ~MouseCursorHook();
 
     HookList getHooks();

@@ -5,8 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace
-{
+namespace {
 
 constexpr const char* failedText = "Failed to get process modules";
 // The snapshot may fail with ERROR_BAD_LENGTH while the loader changes the module list; the
@@ -14,8 +13,7 @@ constexpr const char* failedText = "Failed to get process modules";
 constexpr int snapshotAttempts = 5;
 constexpr std::size_t reservedEntries = 1024;
 
-struct SnapshotCloser
-{
+struct SnapshotCloser {
     void operator()(HANDLE snapshot) const { CloseHandle(snapshot); }
 };
 using Snapshot = std::unique_ptr<std::remove_pointer_t<HANDLE>, SnapshotCloser>;
@@ -28,8 +26,7 @@ void raiseLastError()
 
 Snapshot takeSnapshot(const ModuleSnapshotApi& api)
 {
-    for (int attempt = 1;; ++attempt)
-    {
+    for (int attempt = 1;; ++attempt) {
         const HANDLE snapshot = api.createSnapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
         if (snapshot != INVALID_HANDLE_VALUE)
             return Snapshot(snapshot);
@@ -49,8 +46,7 @@ std::vector<ModuleInfo> getProcessModules(const ModuleSnapshotApi& api)
     static_assert(sizeof(MODULEENTRY32W) == 1080, "the snapshot checks the size it is given");
     MODULEENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
-    for (BOOL found = api.firstModule(snapshot.get(), &entry); found;
-         found = api.nextModule(snapshot.get(), &entry))
+    for (BOOL found = api.firstModule(snapshot.get(), &entry); found; found = api.nextModule(snapshot.get(), &entry))
         modules.push_back({entry.hModule, entry.szModule, entry.szExePath});
     // Only the end of the list ends the walk; any other failure would leave the list short.
     if (GetLastError() != ERROR_NO_MORE_FILES)

@@ -2,8 +2,7 @@
 
 #include "hudlink/impl/hook_utils/Hook.h"
 
-namespace Overlay
-{
+namespace Overlay {
 
 // The hooked function of a record, typed: its trampoline while attached, the target otherwise.
 template <typename Function>

@@ -4,17 +4,15 @@
 #include <cstdint>
 #include <string>
 
-namespace Overlay
-{
+namespace Overlay {
 
-struct StartParams
-{
-    std::string pipeHostName;     // bytes as the host gave them
-    std::wstring logFolder;       // empty when the host gave none
+struct StartParams {
+    std::string pipeHostName; // bytes as the host gave them
+    std::wstring logFolder;   // empty when the host gave none
     std::uint32_t graphicsApi = 0;
     bool noCursorHook = false;
     bool hotkeysEnabled = false;
-    bool thriftLog = true;        // not taken from the block: the library's diagnostics are always logged
+    bool thriftLog = true; // not taken from the block: the library's diagnostics are always logged
 };
 
 } // namespace Overlay

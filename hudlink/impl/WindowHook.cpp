@@ -20,21 +20,33 @@ Disposition captured(UINT message)
 {
     switch (message) {
     case WM_NCHITTEST:
-    case WM_NCXBUTTONDOWN: case WM_NCXBUTTONUP: case WM_NCXBUTTONDBLCLK:
-    case WM_XBUTTONDOWN: case WM_XBUTTONUP: case WM_XBUTTONDBLCLK:
+    case WM_NCXBUTTONDOWN:
+    case WM_NCXBUTTONUP:
+    case WM_NCXBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+    case WM_XBUTTONDBLCLK:
     case WM_MOUSEHWHEEL:
-    case WM_NCMOUSEHOVER: case WM_MOUSEHOVER:
-        return Disposition::withhold;
-    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR:
-    case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR:
-        return Disposition::key;
+    case WM_NCMOUSEHOVER:
+    case WM_MOUSEHOVER: return Disposition::withhold;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR: return Disposition::key;
     case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
     case WM_MOUSEWHEEL:
-    case WM_MOUSELEAVE:
-        return Disposition::mouse;
+    case WM_MOUSELEAVE: return Disposition::mouse;
     default:
         // WM_NCMOUSEMOVE to WM_NCMBUTTONDBLCLK.
         if (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK)
@@ -68,12 +80,8 @@ WindowHook::WindowHook(HWND window, bool hotkeysEnabled)
 }
 
 WindowHook::WindowHook(HWND window, bool hotkeysEnabled, WindowSubclassing& subclassing, InputSystem& input)
-    : SingleInstance<WindowHook>(this)
-    , window_(window)
-    , hotkeysEnabled_(hotkeysEnabled)
-    , translator_(input, DoubleClickThresholds::system())
-    , subclassing_(subclassing)
-    , input_(input)
+    : SingleInstance<WindowHook>(this), window_(window), hotkeysEnabled_(hotkeysEnabled),
+      translator_(input, DoubleClickThresholds::system()), subclassing_(subclassing), input_(input)
 {
     LOG_INFO(L"Hooking Window");
     checkWindow();
@@ -185,18 +193,14 @@ bool WindowHook::onRemovedMessage(MSG& message)
 
     WindowHookListener* listener = listener_.load();
     switch (captured(message.message)) {
-    case Disposition::pass:
-        return false;
-    case Disposition::withhold:
-        break;
+    case Disposition::pass: return false;
+    case Disposition::withhold: break;
     case Disposition::key:
         // Queues the character messages, which this hook sees next.
         TranslateMessage(&message);
         translator_.translateKey(message, listener);
         break;
-    case Disposition::mouse:
-        translator_.translateMouse(message, listener);
-        break;
+    case Disposition::mouse: translator_.translateMouse(message, listener); break;
     }
     neutralise(message);
     return true;
@@ -239,8 +243,8 @@ bool WindowHook::matchHotkey(const MSG& message)
     return false;
 }
 
-LRESULT CALLBACK WindowHook::subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                               UINT_PTR, DWORD_PTR)
+LRESULT CALLBACK WindowHook::subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                               DWORD_PTR)
 {
     if (WindowHook* self = instance()) {
         LRESULT result = 0;
@@ -288,8 +292,7 @@ bool WindowHook::onSubclassMessage(HWND window, UINT message, WPARAM wParam, LPA
                     listener->onWindowDestroyed();
             }
             break;
-        default:
-            break;
+        default: break;
         }
     } catch (const std::exception& error) {
         try {

@@ -33,8 +33,8 @@ public:
 
 private:
     static LRESULT CALLBACK hookProcedure(int code, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                              DWORD_PTR data);
 
     void checkWindow() const;
     // True when the message was neutralised and the next hook is not to be called.

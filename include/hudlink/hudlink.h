@@ -34,18 +34,17 @@ extern "C" {
 
 /* What the exports return, as a 32-bit number. 3 and 8 to 10 never occur. */
 typedef int32_t HudlinkResult;
-enum
-{
+enum {
     HUDLINK_SUCCESS = 0,
-    HUDLINK_INVALID_ARGUMENT = 1,          /* null block or out pointer, unusable pipe name */
-    HUDLINK_STARTUP_EXCEPTION = 2,         /* reading the block or starting up failed */
-    HUDLINK_HOST_UNREACHABLE = 4,          /* the host's pipe failed, or the request was not sent */
+    HUDLINK_INVALID_ARGUMENT = 1,  /* null block or out pointer, unusable pipe name */
+    HUDLINK_STARTUP_EXCEPTION = 2, /* reading the block or starting up failed */
+    HUDLINK_HOST_UNREACHABLE = 4,  /* the host's pipe failed, or the request was not sent */
     HUDLINK_MANDATORY_HOOK_FAILED = 5,
     HUDLINK_BLACKLISTED_MODULE_LOADED = 6,
-    HUDLINK_WINDOW_NOT_HOOKED = 7,         /* the game has not presented its window yet: try later */
-    HUDLINK_OTHER_ERROR = 11,              /* e.g. the host refused the registration */
-    HUDLINK_NOT_INITIALIZED = 12,          /* initializeOverlayEx has not succeeded in creating the overlay */
-    HUDLINK_STOPPED = 13                   /* the overlay has stopped for good in this process */
+    HUDLINK_WINDOW_NOT_HOOKED = 7, /* the game has not presented its window yet: try later */
+    HUDLINK_OTHER_ERROR = 11,      /* e.g. the host refused the registration */
+    HUDLINK_NOT_INITIALIZED = 12,  /* initializeOverlayEx has not succeeded in creating the overlay */
+    HUDLINK_STOPPED = 13           /* the overlay has stopped for good in this process */
 };
 
 /* Values of InitParams.graphicsApi: 1 is Direct3D 9, any other value DXGI with Direct3D 11. */
@@ -60,33 +59,29 @@ enum
 /* The block of initializeOverlayEx. Blocks of versions 1, 2, 3 and 4 are 28, 29, 33 and 34
    bytes long; the library reads only the fields of the block's version and counts the others
    as 0. Version 0 reads like 1, versions above 4 like 4. */
-typedef struct InitParams
-{
+typedef struct InitParams {
     uint32_t version;
     /* The host's pipe without "\\.\pipe\": 1 to 247 printable ASCII characters (0x20 to
        0x7E) without backslash or slash, zero-terminated. */
     const char* pipeHostName;
     const void* reserved;
-    const char* logFolder;         /* UTF-8, zero-terminated; may be null */
-    uint8_t noCursorHook;          /* version 2: non-zero makes no cursor hook */
-    uint32_t graphicsApi;          /* version 3: HUDLINK_GRAPHICS_API_* */
-    uint8_t hotkeysEnabled;        /* version 4: non-zero lets the toggle hotkeys work */
+    const char* logFolder;  /* UTF-8, zero-terminated; may be null */
+    uint8_t noCursorHook;   /* version 2: non-zero makes no cursor hook */
+    uint32_t graphicsApi;   /* version 3: HUDLINK_GRAPHICS_API_* */
+    uint8_t hotkeysEnabled; /* version 4: non-zero lets the toggle hotkeys work */
 } InitParams;
 
 /* The block of initializeOverlay: read as an InitParams of version 4 whose later fields are 0. */
-typedef struct LegacyParams
-{
-    const char* pipeHostName;      /* as in InitParams */
+typedef struct LegacyParams {
+    const char* pipeHostName; /* as in InitParams */
     const void* reserved;
-    const wchar_t* logFolder;      /* UTF-16, zero-terminated; may be null */
+    const wchar_t* logFolder; /* UTF-16, zero-terminated; may be null */
 } LegacyParams;
 
 /* The block of showTestOverlay: passed on to the host unchanged. */
-typedef struct TestParams
-{
+typedef struct TestParams {
     uint32_t reserved;
-    struct
-    {
+    struct {
         double width;
         double height;
     } relativeSize;

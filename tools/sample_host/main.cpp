@@ -118,9 +118,13 @@ public:
         return nullptr;
     }
 
-    void deleteContext(void*, std::shared_ptr<apache::thrift::protocol::TProtocol>,
-        std::shared_ptr<apache::thrift::protocol::TProtocol>) override
+    // Thrift closes the pipe only after this returns: close it first, so that a test which has
+    // read "disconnected" finds the connection really gone.
+    void deleteContext(void*, std::shared_ptr<apache::thrift::protocol::TProtocol> input,
+        std::shared_ptr<apache::thrift::protocol::TProtocol> output) override
     {
+        input->getTransport()->close();
+        output->getTransport()->close();
         m_recorder.record("disconnected");
     }
 

@@ -3,8 +3,7 @@
 #include "hudlink/impl/hook_utils/Hook.h"
 
 // The engine's steps through the Detours kit: one transaction per call, all or nothing.
-namespace Overlay::DetoursApi
-{
+namespace Overlay::DetoursApi {
 
 // Attaches the hooks not attached yet; on success all become attached with engine 1.
 void attach(const HookList& batch);

@@ -4,8 +4,7 @@
 
 #include <stdexcept>
 
-namespace Overlay
-{
+namespace Overlay {
 
 Hook::Hook(void* realFunc, void* hookFunc, std::string name, bool unhookOnDestroy, Untyped)
     : realFunc_(realFunc), hookFunc_(hookFunc), name_(std::move(name)), unhookOnDestroy_(unhookOnDestroy)
@@ -21,12 +20,9 @@ Hook::~Hook()
     if (!unhookOnDestroy_)
         return;
     // A destructor must not throw; detaching logs its own failure.
-    try
-    {
+    try {
         detach();
-    }
-    catch (...)
-    {
+    } catch (...) {
     }
 }
 

@@ -5,21 +5,19 @@
 #include <type_traits>
 #include <vector>
 
-namespace Overlay
-{
+namespace Overlay {
 
 // One hooked function. The kit that attaches it overwrites realFunc with its trampoline, and
 // detaching writes the target's address back, so replacements always call through realFunc.
-class Hook
-{
+class Hook {
 public:
     static constexpr std::uint32_t engineMhook = 0;
     static constexpr std::uint32_t engineDetours = 1;
 
     template <typename Function, typename = std::enable_if_t<std::is_function_v<std::remove_pointer_t<Function>>>>
     Hook(Function realFunc, Function hookFunc, std::string name, bool unhookOnDestroy = true)
-        : Hook(reinterpret_cast<void*>(realFunc), reinterpret_cast<void*>(hookFunc), std::move(name),
-            unhookOnDestroy, Untyped{})
+        : Hook(reinterpret_cast<void*>(realFunc), reinterpret_cast<void*>(hookFunc), std::move(name), unhookOnDestroy,
+               Untyped{})
     {
     }
     ~Hook();
@@ -42,9 +40,7 @@ public:
     void detach();
 
 private:
-    struct Untyped
-    {
-    };
+    struct Untyped {};
     Hook(void* realFunc, void* hookFunc, std::string name, bool unhookOnDestroy, Untyped);
 
     void* realFunc_;

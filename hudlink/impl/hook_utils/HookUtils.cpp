@@ -7,11 +7,9 @@
 
 #include <algorithm>
 
-namespace Overlay
-{
+namespace Overlay {
 
-namespace
-{
+namespace {
 
 bool anyDetached(const HookList& hooks)
 {
@@ -23,8 +21,7 @@ bool anyDetached(const HookList& hooks)
 void attachHooks(const HookList& hooks)
 {
     HookList batch;
-    for (Hook* hook : hooks)
-    {
+    for (Hook* hook : hooks) {
         if (hook != nullptr && !hook->attached())
             batch.push_back(hook);
     }
@@ -34,8 +31,7 @@ void attachHooks(const HookList& hooks)
     MhookApi::attach(batch);
     if (anyDetached(batch))
         DetoursApi::attach(batch);
-    for (const Hook* hook : batch)
-    {
+    for (const Hook* hook : batch) {
         if (hook->attached())
             LOG_INFO(L"%0 : %1 : %2", "Hook", hook->name(), "Ok");
         else
@@ -48,8 +44,7 @@ void attachHooks(const HookList& hooks)
 void detachHooks(const HookList& hooks)
 {
     HookList batch;
-    for (Hook* hook : hooks)
-    {
+    for (Hook* hook : hooks) {
         if (hook != nullptr && hook->attached())
             batch.push_back(hook);
     }
@@ -58,8 +53,7 @@ void detachHooks(const HookList& hooks)
 
     MhookApi::detach(batch);
     DetoursApi::detach(batch);
-    for (const Hook* hook : batch)
-    {
+    for (const Hook* hook : batch) {
         if (!hook->attached())
             LOG_INFO(L"%0 : %1 : %2", "Unhook", hook->name(), "Ok");
         else
@@ -69,7 +63,8 @@ void detachHooks(const HookList& hooks)
 
 bool allAttached(const HookList& hooks)
 {
-    return std::all_of(hooks.begin(), hooks.end(), [](const Hook* hook) { return hook == nullptr || hook->attached(); });
+    return std::all_of(hooks.begin(), hooks.end(),
+                       [](const Hook* hook) { return hook == nullptr || hook->attached(); });
 }
 
 void initHooking()

@@ -2,8 +2,7 @@
 
 #include "hudlink/impl/hook_utils/Hook.h"
 
-namespace Overlay
-{
+namespace Overlay {
 
 // Attaches the list's hooks that are not attached yet: through mhook first, then whatever mhook
 // left through one Detours transaction. Logs each hook's outcome; a hook that fails stays detached.

@@ -4,11 +4,9 @@
 #include "log/Log.h"
 #include "platform/mhook/Mhook.h"
 
-namespace Overlay::MhookApi
-{
+namespace Overlay::MhookApi {
 
-namespace
-{
+namespace {
 
 // The collected text describes one batch only.
 void clearLogger()
@@ -24,8 +22,7 @@ void attach(const HookList& batch)
     clearLogger();
     std::vector<MhookHookEntry> entries;
     HookList hooks;
-    for (Hook* hook : batch)
-    {
+    for (Hook* hook : batch) {
         if (hook == nullptr || hook->attached())
             continue;
         entries.push_back({hook->realFuncField(), hook->hookFunc(), 0});
@@ -34,8 +31,7 @@ void attach(const HookList& batch)
     if (entries.empty())
         return;
     Mhook_SetHookEx(entries.data(), static_cast<int>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-    {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].hooked == 0)
             continue;
         hooks[i]->setAttached(true);
@@ -48,8 +44,7 @@ void detach(const HookList& batch)
     clearLogger();
     std::vector<MhookUnhookEntry> entries;
     HookList hooks;
-    for (Hook* hook : batch)
-    {
+    for (Hook* hook : batch) {
         if (hook == nullptr || !hook->attached() || hook->engine() != Hook::engineMhook)
             continue;
         entries.push_back({hook->realFuncField(), 0});
@@ -58,8 +53,7 @@ void detach(const HookList& batch)
     if (entries.empty())
         return;
     Mhook_UnhookEx(entries.data(), static_cast<int>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-    {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].unhooked != 0)
             hooks[i]->setAttached(false);
     }

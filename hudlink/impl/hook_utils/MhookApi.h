@@ -3,8 +3,7 @@
 #include "hudlink/impl/hook_utils/Hook.h"
 
 // The engine's steps through the mhook kit.
-namespace Overlay::MhookApi
-{
+namespace Overlay::MhookApi {
 
 // One batch call for the hooks not attached yet; those mhook hooked become attached with engine 0.
 void attach(const HookList& batch);

@@ -10,23 +10,19 @@
 
 std::unique_ptr<MhookLogger> MhookLogger::instance_;
 
-MhookLogger::MhookLogger()
-    : used_(0)
+MhookLogger::MhookLogger() : used_(0)
 {
     std::memset(buffer_, 0, sizeof buffer_);
 }
 
 void MhookLogger::create()
 {
-    try
-    {
+    try {
         if (instance_)
             return;
         instance_ = std::make_unique<MhookLogger>();
         Mhook_SetLogCallback(&MhookLogger::onLog);
-    }
-    catch (const std::exception& e)
-    {
+    } catch (const std::exception& e) {
         LOG_ERROR(L"Failed to create MhookLogger: %1", e.what());
     }
 }
@@ -76,12 +72,9 @@ std::string MhookLogger::text() const
 {
     if (used_ == 0)
         return {};
-    try
-    {
+    try {
         return std::string(buffer_, static_cast<std::size_t>(used_ - 1));
-    }
-    catch (...)
-    {
+    } catch (...) {
         return {};
     }
 }

@@ -8,8 +8,7 @@
 
 // Collects mhook's diagnostic lines of one batch in a fixed buffer, without allocating per line:
 // mhook calls it while hooking, with the game's other threads about to be suspended.
-class MhookLogger
-{
+class MhookLogger {
 public:
     static constexpr std::size_t bufferSize = 32768;
 

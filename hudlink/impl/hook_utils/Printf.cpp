@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
-namespace Printf
-{
+namespace Printf {
 
-namespace
-{
+namespace {
 
-enum Flag : unsigned
-{
+enum Flag : unsigned {
     ZeroFill = 1,
     Left = 2,
     Plus = 4,
@@ -21,8 +18,7 @@ enum Flag : unsigned
     HasPrecision = 64,
 };
 
-struct Options
-{
+struct Options {
     unsigned flags = 0;
     unsigned width = 0;
     unsigned precision = 0;
@@ -37,8 +33,7 @@ constexpr double maxFixed = 1e9;
 
 const std::uint64_t powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
-class Output
-{
+class Output {
 public:
     Output(char* buffer, std::size_t size) : buffer_(buffer), size_(size) {}
 
@@ -71,8 +66,7 @@ private:
 };
 
 // A number's characters from the last one backwards; what does not fit is dropped.
-class Number
-{
+class Number {
 public:
     void push(char c)
     {
@@ -87,8 +81,7 @@ public:
     {
         const bool signed_ = negative || (options.flags & (Plus | Space)) != 0;
         const std::size_t reserved = (signed_ ? 1 : 0) + std::strlen(prefix);
-        if ((options.flags & ZeroFill) && !(options.flags & Left))
-        {
+        if ((options.flags & ZeroFill) && !(options.flags & Left)) {
             while (length_ + reserved < options.width && !full())
                 push('0');
         }
@@ -133,11 +126,9 @@ void writeInteger(Output& out, std::uint64_t magnitude, bool negative, unsigned 
         options.flags &= ~ZeroFill;
     Number number;
     const char* digits = (options.flags & Upper) ? "0123456789ABCDEF" : "0123456789abcdef";
-    if (magnitude != 0 || !(options.flags & HasPrecision) || options.precision != 0)
-    {
+    if (magnitude != 0 || !(options.flags & HasPrecision) || options.precision != 0) {
         std::uint64_t rest = magnitude;
-        do
-        {
+        do {
             number.push(digits[rest % base]);
             rest /= base;
         } while (rest != 0 && !number.full());
@@ -145,8 +136,7 @@ void writeInteger(Output& out, std::uint64_t magnitude, bool negative, unsigned 
     while (number.length() < options.precision && !number.full())
         number.push('0');
     const char* prefix = "";
-    if ((options.flags & Alternate) && magnitude != 0)
-    {
+    if ((options.flags & Alternate) && magnitude != 0) {
         if (base == 16)
             prefix = (options.flags & Upper) ? "0X" : "0x";
         else if (base == 2)
@@ -189,8 +179,7 @@ void writeFixed(Output& out, double value, Options options, char exponentLetter)
 {
     if (writeNanOrInfinity(out, value, options))
         return;
-    if (value > maxFixed || value < -maxFixed)
-    {
+    if (value > maxFixed || value < -maxFixed) {
         writeExponent(out, value, options, false, exponentLetter);
         return;
     }
@@ -203,15 +192,12 @@ void writeFixed(Output& out, double value, Options options, char exponentLetter)
     for (; precision > maxFractionDigits; --precision)
         number.push('0');
     std::uint64_t whole = static_cast<std::uint64_t>(value);
-    if (precision == 0)
-    {
+    if (precision == 0) {
         // Exactly halfway rounds to the even whole number.
         const double rest = value - static_cast<double>(whole);
         if (rest > 0.5 || (rest == 0.5 && (whole & 1) != 0))
             ++whole;
-    }
-    else
-    {
+    } else {
         const std::uint64_t scale = powersOfTen[precision];
         const double scaled = (value - static_cast<double>(whole)) * static_cast<double>(scale);
         std::uint64_t fraction = static_cast<std::uint64_t>(scaled);
@@ -219,20 +205,17 @@ void writeFixed(Output& out, double value, Options options, char exponentLetter)
         // Exactly halfway rounds up when the digits so far are odd or all zero.
         if (rest > 0.5 || (rest == 0.5 && (fraction == 0 || (fraction & 1) != 0)))
             ++fraction;
-        if (fraction >= scale)
-        {
+        if (fraction >= scale) {
             fraction -= scale;
             ++whole;
         }
-        for (unsigned i = 0; i < precision; ++i)
-        {
+        for (unsigned i = 0; i < precision; ++i) {
             number.push(static_cast<char>('0' + fraction % 10));
             fraction /= 10;
         }
         number.push('.');
     }
-    do
-    {
+    do {
         number.push(static_cast<char>('0' + whole % 10));
         whole /= 10;
     } while (whole != 0 && !number.full());
@@ -250,8 +233,7 @@ void writeExponent(Output& out, double value, Options options, bool significant,
 
     int exponent = 0;
     double mantissa = magnitude;
-    if (magnitude != 0)
-    {
+    if (magnitude != 0) {
         // log10 can be one off near powers of ten: the powers themselves decide.
         exponent = static_cast<int>(std::floor(std::log10(magnitude)));
         if (powerOfTen(exponent + 1) <= magnitude)
@@ -259,18 +241,15 @@ void writeExponent(Output& out, double value, Options options, bool significant,
         else if (powerOfTen(exponent) > magnitude)
             --exponent;
         mantissa = exponent >= 0 ? magnitude / powerOfTen(exponent) : magnitude * powerOfTen(-exponent);
-        if (mantissa >= 10)
-        {
+        if (mantissa >= 10) {
             mantissa /= 10;
             ++exponent;
         }
     }
 
-    if (significant)
-    {
+    if (significant) {
         const unsigned digits = precision == 0 ? 1 : precision;
-        if (magnitude == 0 || (magnitude >= 0.0001 && magnitude < 1000000))
-        {
+        if (magnitude == 0 || (magnitude >= 0.0001 && magnitude < 1000000)) {
             const int decimals = static_cast<int>(digits) - 1 - exponent;
             options.precision = decimals > 0 ? static_cast<unsigned>(decimals) : 0;
             options.flags |= HasPrecision;
@@ -280,8 +259,7 @@ void writeExponent(Output& out, double value, Options options, bool significant,
         precision = digits - 1;
     }
     // Rounding may carry the mantissa to 10: then it is 1 with the next exponent.
-    if (mantissa + 0.5 / powerOfTen(static_cast<int>(precision)) >= 10)
-    {
+    if (mantissa + 0.5 / powerOfTen(static_cast<int>(precision)) >= 10) {
         mantissa /= 10;
         ++exponent;
     }
@@ -293,8 +271,7 @@ void writeExponent(Output& out, double value, Options options, bool significant,
     unsigned exponentMagnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
     char reversed[4];
     std::size_t count = 0;
-    do
-    {
+    do {
         reversed[count++] = static_cast<char>('0' + exponentMagnitude % 10);
         exponentMagnitude /= 10;
     } while (exponentMagnitude != 0 && count < sizeof reversed);
@@ -310,7 +287,8 @@ void writeExponent(Output& out, double value, Options options, bool significant,
     if (options.flags & Left)
         mantissaOptions.width = 0;
     else
-        mantissaOptions.width = options.width > exponentLength ? static_cast<unsigned>(options.width - exponentLength) : 0;
+        mantissaOptions.width =
+            options.width > exponentLength ? static_cast<unsigned>(options.width - exponentLength) : 0;
     writeFixed(out, negative ? -mantissa : mantissa, mantissaOptions, letter);
     for (std::size_t i = 0; i < exponentLength; ++i)
         out.put(exponentText[i]);
@@ -327,13 +305,12 @@ unsigned readNumber(const char*& format)
     return value;
 }
 
-enum class Length
-{
+enum class Length {
     Char,
     Short,
     Default,
     Long,
-    Wide,  // 64-bit: ll, j, z, t
+    Wide, // 64-bit: ll, j, z, t
 };
 
 } // namespace
@@ -343,64 +320,66 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
     Output out(buffer, size);
     if (format == nullptr)
         format = "";
-    while (*format != '\0')
-    {
-        if (*format != '%')
-        {
+    while (*format != '\0') {
+        if (*format != '%') {
             out.put(*format++);
             continue;
         }
         ++format;
 
         Options options;
-        for (bool more = true; more;)
-        {
-            switch (*format)
-            {
-            case '0': options.flags |= ZeroFill; ++format; break;
-            case '-': options.flags |= Left; ++format; break;
-            case '+': options.flags |= Plus; ++format; break;
-            case ' ': options.flags |= Space; ++format; break;
-            case '#': options.flags |= Alternate; ++format; break;
+        for (bool more = true; more;) {
+            switch (*format) {
+            case '0':
+                options.flags |= ZeroFill;
+                ++format;
+                break;
+            case '-':
+                options.flags |= Left;
+                ++format;
+                break;
+            case '+':
+                options.flags |= Plus;
+                ++format;
+                break;
+            case ' ':
+                options.flags |= Space;
+                ++format;
+                break;
+            case '#':
+                options.flags |= Alternate;
+                ++format;
+                break;
             default: more = false; break;
             }
         }
-        if (*format == '*')
-        {
+        if (*format == '*') {
             const int width = va_arg(arguments, int);
             if (width < 0)
                 options.flags |= Left;
             options.width = width < 0 ? 0u - static_cast<unsigned>(width) : static_cast<unsigned>(width);
             ++format;
-        }
-        else
-        {
+        } else {
             options.width = readNumber(format);
         }
-        if (*format == '.')
-        {
+        if (*format == '.') {
             options.flags |= HasPrecision;
             ++format;
-            if (*format == '*')
-            {
+            if (*format == '*') {
                 const int precision = va_arg(arguments, int);
                 options.precision = precision > 0 ? static_cast<unsigned>(precision) : 0;
                 ++format;
-            }
-            else
-            {
+            } else {
                 options.precision = readNumber(format);
             }
         }
 
         Length length = Length::Default;
-        switch (*format)
-        {
+        switch (*format) {
         case 'h':
             ++format;
             length = Length::Short;
-            if (*format == 'h')
-            {
+            if (*format == 'h') {
                 ++format;
                 length = Length::Char;
             }
@@ -408,8 +387,7 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
         case 'l':
             ++format;
             length = Length::Long;
-            if (*format == 'l')
-            {
+            if (*format == 'l') {
                 ++format;
                 length = Length::Wide;
             }
@@ -420,8 +398,7 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
             ++format;
             length = Length::Wide;
             break;
-        default:
-            break;
+        default: break;
         }
 
         const char conversion = *format;
@@ -429,14 +406,11 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
         if (conversion == '\0')
             break;
         ++format;
-        switch (conversion)
-        {
+        switch (conversion) {
         case 'd':
-        case 'i':
-        {
+        case 'i': {
             std::int64_t value = 0;
-            switch (length)
-            {
+            switch (length) {
             case Length::Char: value = static_cast<signed char>(va_arg(arguments, int)); break;
             case Length::Short: value = static_cast<short>(va_arg(arguments, int)); break;
             case Length::Default: value = va_arg(arguments, int); break;
@@ -444,8 +418,8 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
             case Length::Wide: value = va_arg(arguments, long long); break;
             }
             const bool negative = value < 0;
-            const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
-                                                     : static_cast<std::uint64_t>(value);
+            const std::uint64_t magnitude =
+                negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
             // A sign has no meaning in front of decimal digits of an alternate form.
             options.flags &= ~Alternate;
             writeInteger(out, magnitude, negative, 10, options);
@@ -455,11 +429,9 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
         case 'x':
         case 'X':
         case 'o':
-        case 'b':
-        {
+        case 'b': {
             std::uint64_t value = 0;
-            switch (length)
-            {
+            switch (length) {
             case Length::Char: value = static_cast<unsigned char>(va_arg(arguments, unsigned)); break;
             case Length::Short: value = static_cast<unsigned short>(va_arg(arguments, unsigned)); break;
             case Length::Default: value = va_arg(arguments, unsigned); break;
@@ -476,22 +448,19 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
             writeInteger(out, value, false, base, options);
             break;
         }
-        case 'p':
-        {
+        case 'p': {
             const auto value = reinterpret_cast<std::uintptr_t>(va_arg(arguments, void*));
             options.flags = (options.flags & Left) | Upper | HasPrecision;
             options.precision = 2 * sizeof(void*);
             writeInteger(out, value, false, 16, options);
             break;
         }
-        case 'c':
-        {
+        case 'c': {
             const char c = static_cast<char>(va_arg(arguments, int));
             writeText(out, &c, 1, options);
             break;
         }
-        case 's':
-        {
+        case 's': {
             const char* text = va_arg(arguments, const char*);
             // A null argument would crash the game; it prints as "(null)".
             if (text == nullptr)
@@ -504,23 +473,13 @@ int vsnprintf(char* buffer, std::size_t size, const char* format, va_list argume
             break;
         }
         case 'f':
-        case 'F':
-            writeFixed(out, va_arg(arguments, double), options, conversion == 'F' ? 'E' : 'e');
-            break;
+        case 'F': writeFixed(out, va_arg(arguments, double), options, conversion == 'F' ? 'E' : 'e'); break;
         case 'e':
-        case 'E':
-            writeExponent(out, va_arg(arguments, double), options, false, conversion);
-            break;
+        case 'E': writeExponent(out, va_arg(arguments, double), options, false, conversion); break;
         case 'g':
-        case 'G':
-            writeExponent(out, va_arg(arguments, double), options, true, conversion == 'G' ? 'E' : 'e');
-            break;
-        case '%':
-            out.put('%');
-            break;
-        default:
-            out.put(conversion);
-            break;
+        case 'G': writeExponent(out, va_arg(arguments, double), options, true, conversion == 'G' ? 'E' : 'e'); break;
+        case '%': out.put('%'); break;
+        default: out.put(conversion); break;
         }
     }
     out.terminate();

@@ -14,8 +14,7 @@ public:
 
     // Pixels are 4 bytes each in blue, green, red, alpha order; pitch is the distance between
     // rows in bytes. A null destination means the whole bitmap.
-    virtual void copyFromMemory(const void* source, std::uint32_t pitch,
-                                const Overlay::RectI* destination) = 0;
+    virtual void copyFromMemory(const void* source, std::uint32_t pitch, const Overlay::RectI* destination) = 0;
     virtual Overlay::SizeU getSize() const = 0;
 };
 

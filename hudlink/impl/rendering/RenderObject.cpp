@@ -5,10 +5,7 @@
 
 namespace Overlay::Rendering {
 
-RenderObject::RenderObject(std::shared_ptr<Renderer> renderer)
-    : renderer(std::move(renderer))
-{
-}
+RenderObject::RenderObject(std::shared_ptr<Renderer> renderer) : renderer(std::move(renderer)) {}
 
 RenderObject::~RenderObject() = default;
 

@@ -20,8 +20,8 @@ Overlay::RectI surfaceOf(const Overlay::SizeU& size)
 
 } // namespace
 
-RenderOverlay::RenderOverlay(std::shared_ptr<Overlay::Ipc::SharedOverlay> sharedOverlay,
-                             const Overlay::SizeU& size, std::shared_ptr<Renderer> renderer)
+RenderOverlay::RenderOverlay(std::shared_ptr<Overlay::Ipc::SharedOverlay> sharedOverlay, const Overlay::SizeU& size,
+                             std::shared_ptr<Renderer> renderer)
     : RenderObject(std::move(renderer)), sharedOverlay_(std::move(sharedOverlay))
 {
     setSize(size);

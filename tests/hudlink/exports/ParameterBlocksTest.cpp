@@ -11,23 +11,22 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 
-using OverlayClientApi::Result;
 using Overlay::StartParams;
+using OverlayClientApi::Result;
 
 // Two pages: the first readable and writable, the second no-access, so anything read past the
 // end of the first page faults.
-class PagePair
-{
+class PagePair {
 public:
     PagePair()
     {
         SYSTEM_INFO info;
         ::GetSystemInfo(&info);
         pageSize = info.dwPageSize;
-        base = static_cast<unsigned char*>(::VirtualAlloc(nullptr, 2 * pageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        base = static_cast<unsigned char*>(
+            ::VirtualAlloc(nullptr, 2 * pageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD old = 0;
         if (base == nullptr || !::VirtualProtect(base + pageSize, pageSize, PAGE_NOACCESS, &old))
             throw std::runtime_error("cannot make the page pair");
@@ -76,8 +75,7 @@ TEST(ParameterBlocks, NullBlockAndNullPipeNameAreRefused)
 
 TEST(ParameterBlocks, PipeHostNameMustBeShortPrintableAsciiWithoutSeparators)
 {
-    const struct
-    {
+    const struct {
         const char* label;
         std::string name;
         Result expected;
@@ -96,8 +94,7 @@ TEST(ParameterBlocks, PipeHostNameMustBeShortPrintableAsciiWithoutSeparators)
         {"DEL", "pipe\x7f", Result::InvalidArgument},
         {"byte above ASCII", "pip\xc3\xa9", Result::InvalidArgument},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         StartParams params;
         const InitParams block = fullBlock(4, c.name.c_str());
         EXPECT_EQ(c.expected, parse(&block, params)) << c.label;
@@ -108,8 +105,7 @@ TEST(ParameterBlocks, PipeHostNameMustBeShortPrintableAsciiWithoutSeparators)
 TEST(ParameterBlocks, PipeHostNameIsReadNoFurtherThanItsZeroOr248Bytes)
 {
     PagePair pages;
-    const struct
-    {
+    const struct {
         const char* label;
         std::string bytes; // placed so that its last byte is the last readable one
         Result expected;
@@ -118,8 +114,7 @@ TEST(ParameterBlocks, PipeHostNameIsReadNoFurtherThanItsZeroOr248Bytes)
         {"247 characters ending at the page end", std::string(247, 'q') + '\0', Result::Success},
         {"248 characters and no zero before the page end", std::string(248, 'q'), Result::InvalidArgument},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         StartParams params;
         const auto* name = reinterpret_cast<const char*>(pages.atEnd(c.bytes.data(), c.bytes.size()));
         const InitParams block = fullBlock(1, name);
@@ -130,20 +125,17 @@ TEST(ParameterBlocks, PipeHostNameIsReadNoFurtherThanItsZeroOr248Bytes)
 TEST(ParameterBlocks, FieldsBeyondTheBlocksVersionAreNeverReadAndCountAsZero)
 {
     PagePair pages;
-    const struct
-    {
+    const struct {
         std::uint32_t version;
         std::size_t length; // what a block of this version holds
         bool noCursorHook;
         std::uint32_t graphicsApi;
         bool hotkeysEnabled;
     } cases[] = {
-        {0, 28, false, 0, false},          {1, 28, false, 0, false}, {2, 29, true, 0, false},
-        {3, 33, true, 1, false},           {4, 34, true, 1, true},   {9, 34, true, 1, true},
-        {0xFFFFFFFF, 34, true, 1, true},
+        {0, 28, false, 0, false}, {1, 28, false, 0, false}, {2, 29, true, 0, false},         {3, 33, true, 1, false},
+        {4, 34, true, 1, true},   {9, 34, true, 1, true},   {0xFFFFFFFF, 34, true, 1, true},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         StartParams params;
         const InitParams full = fullBlock(c.version, "host");
         const auto* block = reinterpret_cast<const InitParams*>(pages.atEnd(&full, c.length));
@@ -159,13 +151,11 @@ TEST(ParameterBlocks, FieldsBeyondTheBlocksVersionAreNeverReadAndCountAsZero)
 
 TEST(ParameterBlocks, GraphicsApiAndSwitchesAreTakenAsGiven)
 {
-    const struct
-    {
+    const struct {
         std::uint32_t graphicsApi;
         std::uint8_t switches;
     } cases[] = {{0, 0}, {1, 1}, {2, 0xFF}, {0xFFFFFFFF, 2}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         StartParams params;
         InitParams block = fullBlock(4, "host");
         block.graphicsApi = c.graphicsApi;
@@ -180,8 +170,7 @@ TEST(ParameterBlocks, GraphicsApiAndSwitchesAreTakenAsGiven)
 
 TEST(ParameterBlocks, LogFolderIsDecodedFromUtf8)
 {
-    const struct
-    {
+    const struct {
         const char* folder;
         std::wstring expected;
     } cases[] = {
@@ -191,8 +180,7 @@ TEST(ParameterBlocks, LogFolderIsDecodedFromUtf8)
         {"C:\\J\xc3\xa4ger\\\xe6\x97\xa5\xe5\xbf\x97", L"C:\\J\u00e4ger\\\u65e5\u5fd7"},
         {"C:\\\xff\xfe", L"(invalid string)"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         StartParams params;
         InitParams block = fullBlock(1, "host");
         block.logFolder = c.folder;
@@ -203,13 +191,11 @@ TEST(ParameterBlocks, LogFolderIsDecodedFromUtf8)
 
 TEST(ParameterBlocks, LegacyBlockBecomesAVersion4BlockWithOnlyNameAndFolder)
 {
-    const struct
-    {
+    const struct {
         const wchar_t* folder;
         std::string utf8;
     } cases[] = {{nullptr, ""}, {L"D:\\Logs", "D:\\Logs"}, {L"D:\\\u00c9t\u00e9", "D:\\\xc3\x89t\xc3\xa9"}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         const LegacyParams legacy{"legacy_host", reinterpret_cast<const void*>(0x1234), c.folder};
         const Overlay::LegacyInitParams converted(legacy);
         const InitParams& block = *converted.params();

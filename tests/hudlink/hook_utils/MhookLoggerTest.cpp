@@ -9,8 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 
 void append(MhookLogger& logger, const char* format, ...)
 {
@@ -36,13 +35,13 @@ TEST(MhookLogger, EndsEachLineWithALineFeedAndGivesTheTextWithoutTheLast)
 TEST(MhookLogger, CutsTheLineThatDoesNotFitThenDropsLinesUntilCleared)
 {
     auto logger = std::make_unique<MhookLogger>();
-    const std::string line(999, 'a');  // 1,000 bytes with its line feed
+    const std::string line(999, 'a'); // 1,000 bytes with its line feed
     for (int i = 0; i < 32; ++i)
         append(*logger, "%s", line.c_str());
-    append(*logger, "%s", std::string(765, 'b').c_str());  // leaves exactly 2 bytes free
+    append(*logger, "%s", std::string(765, 'b').c_str()); // leaves exactly 2 bytes free
     ASSERT_EQ(logger->text().size(), 32766u - 1);
 
-    append(*logger, "xyz");  // one character and its line feed still fit
+    append(*logger, "xyz"); // one character and its line feed still fit
     std::string text = logger->text();
     ASSERT_EQ(text.size(), MhookLogger::bufferSize - 1);
     EXPECT_EQ(text.substr(text.size() - 2), "\nx") << "the cut line must keep its first character";
@@ -73,7 +72,7 @@ TEST(MhookLogger, CollectsMhooksLinesWhileItExists)
 
     MhookLogger::destroy();
     EXPECT_EQ(MhookLogger::instance(), nullptr);
-    Mhook_SetHookEx(&entry, 1);  // must not reach the destroyed collector
+    Mhook_SetHookEx(&entry, 1); // must not reach the destroyed collector
 }
 
 } // namespace

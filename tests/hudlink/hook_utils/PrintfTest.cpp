@@ -8,8 +8,7 @@
 #include <limits>
 #include <string>
 
-namespace
-{
+namespace {
 
 std::string print(const char* format, ...)
 {
@@ -22,8 +21,7 @@ std::string print(const char* format, ...)
     return buffer;
 }
 
-struct Vector
-{
+struct Vector {
     const char* format;
     std::string actual;
     std::string expected;

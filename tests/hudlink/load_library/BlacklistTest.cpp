@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
-struct PathCase
-{
+struct PathCase {
     const char* path;
     bool blacklisted;
 };
@@ -38,8 +36,7 @@ const PathCase pathCases[] = {
 
 TEST(Blacklist, MatchesTheFileNameOfNarrowAndWidePaths)
 {
-    for (const PathCase& c : pathCases)
-    {
+    for (const PathCase& c : pathCases) {
         const std::string narrow = c.path;
         const std::wstring wide(narrow.begin(), narrow.end());
         EXPECT_EQ(isBlacklisted(narrow.c_str()), c.blacklisted) << "narrow '" << c.path << "'";
@@ -78,8 +75,7 @@ TEST(Blacklist, ANameEndsAtAZeroWithinTheLength)
 // File names of up to 260 characters are compared; a longer one never matches, whatever it holds.
 TEST(Blacklist, FileNamesLongerThan260CharactersNeverMatch)
 {
-    for (const std::size_t length : {std::size_t{259}, std::size_t{260}, std::size_t{261}, std::size_t{1000}})
-    {
+    for (const std::size_t length : {std::size_t{259}, std::size_t{260}, std::size_t{261}, std::size_t{1000}}) {
         std::wstring name(L"fraps.dll");
         name.push_back(L'\0');
         name.resize(length, L'x');

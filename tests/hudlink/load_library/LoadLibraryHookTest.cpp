@@ -12,8 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr NTSTATUS statusSuccess = 0;
 constexpr NTSTATUS statusAccessDenied = static_cast<NTSTATUS>(0xC0000022);
@@ -35,8 +34,7 @@ std::string narrow(const std::wstring& text)
     return std::string(text.begin(), text.end());
 }
 
-struct LoadFunction
-{
+struct LoadFunction {
     const char* hookName;
     std::function<HMODULE(const std::wstring& path)> load;
 };
@@ -56,8 +54,7 @@ Overlay::LoadLibraryHook::LdrLoadDllFunction ntdllLdrLoadDll()
 
 Overlay::Hook* hookNamed(Overlay::LoadLibraryHook& hook, const std::string& name)
 {
-    for (Overlay::Hook* record : hook.getHooks())
-    {
+    for (Overlay::Hook* record : hook.getHooks()) {
         if (record->name() == name)
             return record;
     }
@@ -85,13 +82,11 @@ void expectLoads(const LoadFunction& function, const std::wstring& file)
     FreeLibrary(module);
 }
 
-class LoadLibraryHookTest : public testing::Test
-{
+class LoadLibraryHookTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const LoadFunction& function : loadFunctions)
-        {
+        for (const LoadFunction& function : loadFunctions) {
             for (const wchar_t* file : blacklistedFiles)
                 expectLoads(function, file);
         }
@@ -105,8 +100,7 @@ TEST_F(LoadLibraryHookTest, HasTheFourLoadFunctionsThenTheLoaderEntry)
     const Overlay::HookList hooks = hook.getHooks();
     ASSERT_EQ(hooks.size(), 5u);
     const char* names[] = {"LoadLibraryA", "LoadLibraryW", "LoadLibraryExA", "LoadLibraryExW", "LdrLoadDllHook"};
-    for (std::size_t i = 0; i < hooks.size(); ++i)
-    {
+    for (std::size_t i = 0; i < hooks.size(); ++i) {
         EXPECT_EQ(hooks[i]->name(), names[i]);
         EXPECT_FALSE(hooks[i]->attached()) << names[i] << ": construction attaches nothing";
     }
@@ -116,13 +110,10 @@ TEST_F(LoadLibraryHookTest, HasTheFourLoadFunctionsThenTheLoaderEntry)
 TEST_F(LoadLibraryHookTest, ASecondObjectIsRefusedWhileOneLives)
 {
     auto first = std::make_unique<Overlay::LoadLibraryHook>();
-    try
-    {
+    try {
         Overlay::LoadLibraryHook second;
         ADD_FAILURE() << "a second object was built";
-    }
-    catch (const std::logic_error& error)
-    {
+    } catch (const std::logic_error& error) {
         EXPECT_STREQ(error.what(), "Overlay::SingleInstance<class Overlay::LoadLibraryHook>::SingleInstance");
     }
     first.reset();
@@ -132,18 +123,17 @@ TEST_F(LoadLibraryHookTest, ASecondObjectIsRefusedWhileOneLives)
 // Each function is hooked alone, so that the loader entry's hook cannot refuse in its place.
 TEST_F(LoadLibraryHookTest, EachLoadFunctionRefusesTheBlacklistedNamesWithAccessDenied)
 {
-    for (const LoadFunction& function : loadFunctions)
-    {
+    for (const LoadFunction& function : loadFunctions) {
         Overlay::LoadLibraryHook hook;
         Overlay::Hook* record = hookNamed(hook, function.hookName);
         Overlay::attachHooks({record});
         ASSERT_TRUE(record->attached()) << function.hookName;
 
-        for (const wchar_t* file : blacklistedFiles)
-        {
+        for (const wchar_t* file : blacklistedFiles) {
             SetLastError(0);
             EXPECT_EQ(function.load(programFolder() + file), nullptr) << function.hookName << " " << narrow(file);
-            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << function.hookName << " " << narrow(file);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED))
+                << function.hookName << " " << narrow(file);
             SetLastError(0);
             EXPECT_EQ(function.load(file), nullptr) << function.hookName << " " << narrow(file) << " without a folder";
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
@@ -161,8 +151,7 @@ TEST_F(LoadLibraryHookTest, TheLoaderEntryRefusesWithStatusAccessDeniedAndANullH
     ASSERT_TRUE(record->attached());
     const auto ldrLoadDll = ntdllLdrLoadDll();
 
-    for (const wchar_t* file : blacklistedFiles)
-    {
+    for (const wchar_t* file : blacklistedFiles) {
         std::wstring path = programFolder() + file;
         UNICODE_STRING name = countedName(path);
         PVOID module = reinterpret_cast<PVOID>(0x1234);
@@ -193,10 +182,8 @@ TEST_F(LoadLibraryHookTest, AllHooksTogetherRefuseAndTheDestructorLetsTheModules
         Overlay::LoadLibraryHook hook;
         Overlay::attachHooks(hook.getHooks());
         ASSERT_TRUE(Overlay::allAttached(hook.getHooks()));
-        for (const LoadFunction& function : loadFunctions)
-        {
-            for (const wchar_t* file : blacklistedFiles)
-            {
+        for (const LoadFunction& function : loadFunctions) {
+            for (const wchar_t* file : blacklistedFiles) {
                 SetLastError(0);
                 EXPECT_EQ(function.load(programFolder() + file), nullptr) << function.hookName << " " << narrow(file);
                 EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));

@@ -8,8 +8,7 @@
 #include <cwctype>
 #include <string>
 
-namespace
-{
+namespace {
 
 std::wstring lower(std::wstring text)
 {
@@ -19,7 +18,8 @@ std::wstring lower(std::wstring text)
 
 const ModuleInfo* find(const std::vector<ModuleInfo>& modules, HMODULE handle)
 {
-    const auto it = std::find_if(modules.begin(), modules.end(), [&](const ModuleInfo& m) { return m.handle == handle; });
+    const auto it =
+        std::find_if(modules.begin(), modules.end(), [&](const ModuleInfo& m) { return m.handle == handle; });
     return it == modules.end() ? nullptr : &*it;
 }
 
@@ -35,8 +35,7 @@ TEST(ProcessModules, ListsTheModulesOfThisProcess)
     EXPECT_EQ(lower(modules.front().path), lower(exePath));
     EXPECT_EQ(lower(modules.front().name), L"load_library_tests.exe");
 
-    for (const wchar_t* name : {L"ntdll.dll", L"kernel32.dll", L"msvcrt.dll"})
-    {
+    for (const wchar_t* name : {L"ntdll.dll", L"kernel32.dll", L"msvcrt.dll"}) {
         const ModuleInfo* module = find(modules, GetModuleHandleW(name));
         ASSERT_NE(module, nullptr) << "no entry for " << testing::PrintToString(std::wstring(name));
         EXPECT_EQ(lower(module->name), name);
@@ -47,20 +46,18 @@ TEST(ProcessModules, ListsTheModulesOfThisProcess)
 }
 
 // The real calls, with failures scripted on top: Wine's snapshot never fails.
-class ScriptedSnapshotApi : public ModuleSnapshotApi
-{
+class ScriptedSnapshotApi : public ModuleSnapshotApi {
 public:
-    int snapshotFailures = 0;       // the first calls that fail
+    int snapshotFailures = 0; // the first calls that fail
     DWORD snapshotError = ERROR_BAD_LENGTH;
-    int modulesBeforeFailure = -1;  // entries given before the walk fails; -1 never
+    int modulesBeforeFailure = -1; // entries given before the walk fails; -1 never
     DWORD walkError = ERROR_ACCESS_DENIED;
     mutable int snapshotCalls = 0;
     mutable int modulesGiven = 0;
 
     HANDLE createSnapshot(DWORD flags, DWORD processId) const override
     {
-        if (snapshotCalls++ < snapshotFailures)
-        {
+        if (snapshotCalls++ < snapshotFailures) {
             SetLastError(snapshotError);
             return INVALID_HANDLE_VALUE;
         }
@@ -81,8 +78,7 @@ public:
 private:
     BOOL step(BOOL found) const
     {
-        if (modulesGiven == modulesBeforeFailure)
-        {
+        if (modulesGiven == modulesBeforeFailure) {
             SetLastError(walkError);
             return FALSE;
         }
@@ -94,13 +90,10 @@ private:
 // The system error of the code, with the listing's message.
 void expectFailure(const ScriptedSnapshotApi& api, DWORD code)
 {
-    try
-    {
+    try {
         getProcessModules(api);
         ADD_FAILURE() << "no error for code " << code;
-    }
-    catch (const Err::CodeBasedError<Err::SystemError_t>& error)
-    {
+    } catch (const Err::CodeBasedError<Err::SystemError_t>& error) {
         EXPECT_EQ(error.code(), code);
         EXPECT_EQ(error.message(), "Failed to get process modules");
     }
@@ -134,8 +127,7 @@ TEST(ProcessModules, FailsAtOnceOnAnyOtherSnapshotError)
 // A walk that stops early would hide the modules after it from the blacklist check.
 TEST(ProcessModules, FailsWhenTheWalkStopsBeforeTheEndOfTheList)
 {
-    for (const int given : {0, 1, 3})
-    {
+    for (const int given : {0, 1, 3}) {
         ScriptedSnapshotApi api;
         api.modulesBeforeFailure = given;
         expectFailure(api, ERROR_ACCESS_DENIED);

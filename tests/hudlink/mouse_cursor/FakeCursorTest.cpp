@@ -14,15 +14,13 @@
 #include <utility>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Overlay::MouseCursorHook;
 
 // Stand-ins for the cursor functions, for what the system does not do here: a GetCursorPos that
 // fails, a SetCursorPos that another thread calls while deactivation is inside it.
-struct FakeCursor
-{
+struct FakeCursor {
     BOOL getCursorPosResult = FALSE;
     std::vector<std::pair<int, int>> setCursorPosCalls;
     std::function<void()> insideSetCursorPos;
@@ -66,15 +64,14 @@ HCURSOR WINAPI fakeGetCursor()
 
 // The hook over the stand-ins, not attached: its replacements are called directly, and its real
 // calls reach the stand-ins.
-class FakeCursorHook : public testing::Test
-{
+class FakeCursorHook : public testing::Test {
 protected:
     void SetUp() override
     {
         fake = FakeCursor{};
-        hook_ = std::make_unique<MouseCursorHook>(GetCurrentThreadId(),
-            Overlay::CursorFunctions{&fakeGetCursorPos, &fakeSetCursorPos, &fakeShowCursor, &fakeSetCursor,
-                &fakeGetCursor});
+        hook_ = std::make_unique<MouseCursorHook>(
+            GetCurrentThreadId(), Overlay::CursorFunctions{&fakeGetCursorPos, &fakeSetCursorPos, &fakeShowCursor,
+                                                           &fakeSetCursor, &fakeGetCursor});
     }
 
     BOOL getCursorPos(POINT* point)
@@ -161,8 +158,8 @@ TEST(FakeCursorHookLog, SaysItHooksAndNothingMore)
     core->rootLogger()->addSink(sink);
     {
         MouseCursorHook hook(GetCurrentThreadId(),
-            Overlay::CursorFunctions{&fakeGetCursorPos, &fakeSetCursorPos, &fakeShowCursor, &fakeSetCursor,
-                &fakeGetCursor});
+                             Overlay::CursorFunctions{&fakeGetCursorPos, &fakeSetCursorPos, &fakeShowCursor,
+                                                      &fakeSetCursor, &fakeGetCursor});
         hook.activate();
         hook.setCursor(7);
         hook.setCursor(3);

@@ -1,18 +1,15 @@
 #include "tests/hudlink/mouse_cursor/ForegroundWindow.h"
 
-namespace CursorTest
-{
+namespace CursorTest {
 
-namespace
-{
+namespace {
 
 constexpr const wchar_t* className = L"CursorTestWindow";
 
 void pumpMessages()
 {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -28,17 +25,15 @@ ForegroundWindow::ForegroundWindow()
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = className;
     RegisterClassExW(&windowClass);
-    hwnd_ = CreateWindowExW(WS_EX_TOPMOST, className, L"Cursor test", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    hwnd_ = CreateWindowExW(WS_EX_TOPMOST, className, L"Cursor test", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
     if (hwnd_ == nullptr)
         return;
     const DWORD deadline = GetTickCount() + 5000;
-    while (GetTickCount() < deadline)
-    {
+    while (GetTickCount() < deadline) {
         SetForegroundWindow(hwnd_);
         pumpMessages();
-        if (GetForegroundWindow() == hwnd_)
-        {
+        if (GetForegroundWindow() == hwnd_) {
             foreground_ = true;
             break;
         }

@@ -2,14 +2,12 @@
 
 #include <windows.h>
 
-namespace CursorTest
-{
+namespace CursorTest {
 
 // A borderless window of this thread, brought to the foreground: the cursor's display counter and
 // shape belong to the calling thread's input state, and GetCursorInfo reports the foreground
 // thread's. Its class has no cursor, so no WM_SETCURSOR changes the shape a test set.
-class ForegroundWindow
-{
+class ForegroundWindow {
 public:
     ForegroundWindow();
     ~ForegroundWindow();

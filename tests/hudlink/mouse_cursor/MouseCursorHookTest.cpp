@@ -10,8 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace
-{
+namespace {
 
 using Overlay::MouseCursorHook;
 using Overlay::realFunction;
@@ -27,8 +26,7 @@ const HCURSOR hand = systemCursor(32649);
 const HCURSOR ibeam = systemCursor(32513);
 
 // The hook on the real cursor functions, attached, emulating this thread (the window's).
-class RealCursor : public testing::Test
-{
+class RealCursor : public testing::Test {
 protected:
     static void SetUpTestSuite() { window_ = std::make_unique<CursorTest::ForegroundWindow>(); }
     static void TearDownTestSuite() { window_.reset(); }
@@ -106,13 +104,10 @@ TEST_F(RealCursor, HooksTheFiveFunctionsOfWhichTwoAreMandatory)
         EXPECT_EQ(hooks[i]->name(), names[i]);
     EXPECT_EQ(hook_->getMandatoryHooks(), (Overlay::HookList{hooks[1], hooks[2]}));
 
-    try
-    {
+    try {
         MouseCursorHook second;
         ADD_FAILURE() << "a second object was built";
-    }
-    catch (const std::logic_error& error)
-    {
+    } catch (const std::logic_error& error) {
         EXPECT_STREQ(error.what(), "Overlay::SingleInstance<class Overlay::MouseCursorHook>::SingleInstance");
     }
 }
@@ -137,15 +132,13 @@ TEST_F(RealCursor, InactiveCallsReachTheRealCursor)
 // leaves the real counter where the game's calls would have taken it.
 TEST_F(RealCursor, DeactivationRestoresTheDisplayCounter)
 {
-    struct CounterCase
-    {
+    struct CounterCase {
         int before;
         int shows;
         int hides;
     };
     const CounterCase cases[] = {{-1, 0, 0}, {-1, 2, 0}, {-1, 0, 1}, {0, 0, 0}, {2, 1, 3}, {-3, 1, 0}};
-    for (const CounterCase& c : cases)
-    {
+    for (const CounterCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "before " << c.before << ", shows " << c.shows << ", hides " << c.hides);
         setRealCounter(c.before);
         hook_->activate();

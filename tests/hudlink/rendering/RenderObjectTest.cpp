@@ -10,8 +10,8 @@ namespace {
 
 using Overlay::Rendering::Bitmap;
 using Overlay::Rendering::ColorF;
-using Overlay::Rendering::RenderObject;
 using Overlay::Rendering::Renderer;
+using Overlay::Rendering::RenderObject;
 
 class NullRenderer : public Renderer {
 public:
@@ -65,8 +65,7 @@ TEST(RenderObjectTest, NewRendererReleasesWithOldThenCreatesWithNew)
     object.setRenderer(second);
     object.draw();
 
-    EXPECT_EQ((std::vector<std::string>{"release", "create", "release", "create", "draw"}),
-              object.calls);
+    EXPECT_EQ((std::vector<std::string>{"release", "create", "release", "create", "draw"}), object.calls);
     EXPECT_EQ((std::vector<Renderer*>{nullptr, first.get(), first.get(), second.get(), second.get()}),
               object.heldAtCall);
     EXPECT_EQ(1, first.use_count()) << "the old renderer is still held";

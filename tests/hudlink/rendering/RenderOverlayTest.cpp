@@ -28,8 +28,8 @@ using Overlay::SizeU;
 using Overlay::Ipc::SharedOverlay;
 using Overlay::Rendering::Bitmap;
 using Overlay::Rendering::ColorF;
-using Overlay::Rendering::RenderOverlay;
 using Overlay::Rendering::Renderer;
+using Overlay::Rendering::RenderOverlay;
 
 struct Calls {
     std::vector<std::string> log;
@@ -71,8 +71,7 @@ public:
             throw std::runtime_error("copy failed");
         calls->lastCopy.resize(std::size_t{size.width} * size.height);
         for (std::uint32_t y = 0; y < size.height; ++y)
-            std::memcpy(&calls->lastCopy[y * size.width], static_cast<const char*>(source) + y * pitch,
-                        size.width * 4);
+            std::memcpy(&calls->lastCopy[y * size.width], static_cast<const char*>(source) + y * pitch, size.width * 4);
     }
     SizeU getSize() const override { return size; }
 
@@ -146,8 +145,7 @@ protected:
 
 TEST_F(RenderOverlayTest, FirstFrameCopiesThePictureAndClearsTheChangedFlag)
 {
-    EXPECT_EQ((Log{"begin", "fill 64x48 alpha 6", "create 8x4", "copy 8x4 pitch 32", "draw 8x4 at 4,6,12,10",
-                   "end"}),
+    EXPECT_EQ((Log{"begin", "fill 64x48 alpha 6", "create 8x4", "copy 8x4 pitch 32", "draw 8x4 at 4,6,12,10", "end"}),
               frame());
     EXPECT_EQ(picture, renderer->calls->lastCopy);
     EXPECT_FALSE(host.changedFlag());
@@ -179,9 +177,9 @@ TEST_F(RenderOverlayTest, FrameBufferOfAnotherSizeGetsANewBitmapFilledInTheSameF
     const auto bigger = patternPicture(10, 5, 0xFF, 3);
     host.showPicture(10, 5, bigger, false);
 
-    EXPECT_EQ((Log{"begin", "fill 64x48 alpha 6", "create 10x5", "copy 10x5 pitch 40", "draw 10x5 at 4,6,12,10",
-                   "end"}),
-              frame());
+    EXPECT_EQ(
+        (Log{"begin", "fill 64x48 alpha 6", "create 10x5", "copy 10x5 pitch 40", "draw 10x5 at 4,6,12,10", "end"}),
+        frame());
     EXPECT_EQ(bigger, renderer->calls->lastCopy);
 }
 
@@ -193,8 +191,7 @@ TEST_F(RenderOverlayTest, EmptyPictureDrawsTheDimmingOnly)
     }
     // A picture again: a bitmap again.
     host.showPicture(8, 4, picture, false);
-    EXPECT_EQ((Log{"begin", "fill 64x48 alpha 6", "create 8x4", "copy 8x4 pitch 32", "draw 8x4 at 4,6,12,10",
-                   "end"}),
+    EXPECT_EQ((Log{"begin", "fill 64x48 alpha 6", "create 8x4", "copy 8x4 pitch 32", "draw 8x4 at 4,6,12,10", "end"}),
               frame());
 }
 
@@ -206,8 +203,7 @@ TEST_F(RenderOverlayTest, ZeroWindowIdDrawsTheDimmingOnlyAndDropsTheWindow)
 
     // The window object went: showing the window again opens it anew and copies, flag or not.
     showWindow(*shared, host.id());
-    EXPECT_EQ((Log{"begin", "fill 64x48 alpha 6", "create 8x4", "copy 8x4 pitch 32", "draw 8x4 at 4,6,12,10",
-                   "end"}),
+    EXPECT_EQ((Log{"begin", "fill 64x48 alpha 6", "create 8x4", "copy 8x4 pitch 32", "draw 8x4 at 4,6,12,10", "end"}),
               frame());
 }
 
@@ -356,10 +352,12 @@ void PrintTo(const PixelCase& pixelCase, std::ostream* out)
 }
 
 const PixelCase pixelCases[] = {
-    {"D2D", [](IDXGISwapChain* s) -> std::shared_ptr<Renderer> {
+    {"D2D",
+     [](IDXGISwapChain* s) -> std::shared_ptr<Renderer> {
          return std::make_shared<Overlay::Rendering::RendererD2D>(s);
      }},
-    {"D3D11", [](IDXGISwapChain* s) -> std::shared_ptr<Renderer> {
+    {"D3D11",
+     [](IDXGISwapChain* s) -> std::shared_ptr<Renderer> {
          return std::make_shared<Overlay::Rendering::RendererD3D11>(s);
      }},
 };

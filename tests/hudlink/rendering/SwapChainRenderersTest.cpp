@@ -40,14 +40,10 @@ void PrintTo(const RendererKind& kind, std::ostream* out)
 }
 
 const RendererKind kinds[] = {
-    {"D2D",
-     [](IDXGISwapChain* swapChain) { return std::make_shared<Overlay::Rendering::RendererD2D>(swapChain); },
-     [](Renderer& r) { dynamic_cast<Overlay::Rendering::RendererD2D&>(r).destroyRenderTarget(); },
-     true, false},
-    {"D3D11",
-     [](IDXGISwapChain* swapChain) { return std::make_shared<Overlay::Rendering::RendererD3D11>(swapChain); },
-     [](Renderer& r) { dynamic_cast<Overlay::Rendering::RendererD3D11&>(r).destroyRenderTargetView(); },
-     false, true},
+    {"D2D", [](IDXGISwapChain* swapChain) { return std::make_shared<Overlay::Rendering::RendererD2D>(swapChain); },
+     [](Renderer& r) { dynamic_cast<Overlay::Rendering::RendererD2D&>(r).destroyRenderTarget(); }, true, false},
+    {"D3D11", [](IDXGISwapChain* swapChain) { return std::make_shared<Overlay::Rendering::RendererD3D11>(swapChain); },
+     [](Renderer& r) { dynamic_cast<Overlay::Rendering::RendererD3D11&>(r).destroyRenderTargetView(); }, false, true},
 };
 
 const std::uint32_t gameColour = argb(0xFF, 200, 100, 50);
@@ -55,9 +51,7 @@ const ColorF dimColour = {0.0f, 0.0f, 0.0f, 0.6f};
 
 std::uint32_t dimmed(std::uint32_t colour)
 {
-    auto channel = [&](int shift) {
-        return static_cast<std::uint32_t>(((colour >> shift) & 0xFF) * 0.4 + 0.5);
-    };
+    auto channel = [&](int shift) { return static_cast<std::uint32_t>(((colour >> shift) & 0xFF) * 0.4 + 0.5); };
     return argb(0, channel(16), channel(8), channel(0));
 }
 
@@ -86,26 +80,23 @@ protected:
     }
 
     // Every pixel: the picture's colour inside the placement, the dimmed game outside.
-    void expectFrame(const Pixels& pixels, const std::vector<std::uint32_t>& picture,
-                     const SizeU& size, const RectI& placement)
+    void expectFrame(const Pixels& pixels, const std::vector<std::uint32_t>& picture, const SizeU& size,
+                     const RectI& placement)
     {
         int wrong = 0;
         for (std::uint32_t y = 0; y < pixels.height; ++y) {
             for (std::uint32_t x = 0; x < pixels.width; ++x) {
-                const bool inside = static_cast<std::int32_t>(x) >= placement.left &&
-                                    static_cast<std::int32_t>(x) < placement.right &&
-                                    static_cast<std::int32_t>(y) >= placement.top &&
-                                    static_cast<std::int32_t>(y) < placement.bottom;
+                const bool inside =
+                    static_cast<std::int32_t>(x) >= placement.left && static_cast<std::int32_t>(x) < placement.right &&
+                    static_cast<std::int32_t>(y) >= placement.top && static_cast<std::int32_t>(y) < placement.bottom;
                 const std::uint32_t expected =
-                    inside ? picture[(y - placement.top) * size.width + (x - placement.left)]
-                           : dimmed(gameColour);
+                    inside ? picture[(y - placement.top) * size.width + (x - placement.left)] : dimmed(gameColour);
                 const int tolerance = inside ? 0 : 1;
-                const bool alphaWrong = inside && GetParam().writesPictureAlpha &&
-                                        (pixels.at(x, y) >> 24) != (expected >> 24);
+                const bool alphaWrong =
+                    inside && GetParam().writesPictureAlpha && (pixels.at(x, y) >> 24) != (expected >> 24);
                 if ((colourDistance(pixels.at(x, y), expected) > tolerance || alphaWrong) && ++wrong <= 5)
-                    ADD_FAILURE() << GetParam().name << ": pixel (" << x << ", " << y << ") is "
-                                  << hex(pixels.at(x, y)) << ", expected " << hex(expected)
-                                  << (inside ? " (picture)" : " (dimmed game)");
+                    ADD_FAILURE() << GetParam().name << ": pixel (" << x << ", " << y << ") is " << hex(pixels.at(x, y))
+                                  << ", expected " << hex(expected) << (inside ? " (picture)" : " (dimmed game)");
             }
         }
         EXPECT_EQ(0, wrong) << "pixels that differ";

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace
-{
+namespace {
 
 TEST(StartParams, AbsentFieldsHaveTheirDefaultsAndTheThriftLogIsOn)
 {
@@ -24,14 +23,13 @@ TEST(OverlayClientApiResult, ValuesAreTheNumbersTheHostReads)
 {
     static_assert(std::is_same_v<std::underlying_type_t<OverlayClientApi::Result>, std::int32_t>);
     using OverlayClientApi::Result;
-    const struct
-    {
+    const struct {
         Result result;
         std::int32_t value;
     } cases[] = {
-        {Result::Success, 0}, {Result::InvalidArgument, 1}, {Result::StartupException, 2},
+        {Result::Success, 0},         {Result::InvalidArgument, 1},     {Result::StartupException, 2},
         {Result::HostUnreachable, 4}, {Result::MandatoryHookFailed, 5}, {Result::BlacklistedModuleLoaded, 6},
-        {Result::WindowNotHooked, 7}, {Result::OtherError, 11}, {Result::NotInitialized, 12},
+        {Result::WindowNotHooked, 7}, {Result::OtherError, 11},         {Result::NotInitialized, 12},
         {Result::Stopped, 13},
     };
     for (const auto& c : cases)

@@ -43,8 +43,8 @@ void WindowThread::main(GameWindowOptions options)
     registerClass(L"HudlinkTestGame", &WindowThread::gameProcedure, 0);
     registerClass(L"HudlinkTestGameDoubleClicks", &WindowThread::gameProcedure, CS_DBLCLKS);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    runner_ = CreateWindowExW(0, L"HudlinkTestRunner", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                              nullptr);
+    runner_ =
+        CreateWindowExW(0, L"HudlinkTestRunner", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
     const RECT& r = options.rect;
     window_ = CreateWindowExW(0, options.doubleClicks ? L"HudlinkTestGameDoubleClicks" : L"HudlinkTestGame",
                               L"hudlink test game", WS_POPUP | (options.visible ? WS_VISIBLE : 0), r.left, r.top,

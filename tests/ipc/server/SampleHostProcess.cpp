@@ -99,8 +99,7 @@ std::vector<std::string> SampleHostProcess::waitForRecords(std::size_t count, st
     return lines;
 }
 
-bool SampleHostProcess::waitForLine(const std::string& line, bool prefix,
-    std::chrono::milliseconds limit) const
+bool SampleHostProcess::waitForLine(const std::string& line, bool prefix, std::chrono::milliseconds limit) const
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -119,8 +118,8 @@ bool SampleHostProcess::waitForLine(const std::string& line, bool prefix,
 long SampleHostProcess::waitForExit(std::chrono::milliseconds limit) const
 {
     DWORD code = 0;
-    if (::WaitForSingleObject(m_process, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0
-        || !::GetExitCodeProcess(m_process, &code)) {
+    if (::WaitForSingleObject(m_process, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0 ||
+        !::GetExitCodeProcess(m_process, &code)) {
         return -1;
     }
     return static_cast<long>(code);

@@ -21,10 +21,10 @@ public:
     std::vector<std::string> records() const;
     // Waits until `count` lines are recorded after "ready"; returns them all.
     std::vector<std::string> waitForRecords(std::size_t count,
-        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
+                                            std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
     // Waits for a recorded line equal to `line`, or beginning with it when `prefix` is set.
     bool waitForLine(const std::string& line, bool prefix = false,
-        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
+                     std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
     // The host's exit code once it has ended, or -1 when it still runs after `limit`.
     long waitForExit(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
 

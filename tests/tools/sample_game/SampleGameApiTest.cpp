@@ -14,8 +14,7 @@ testing::AssertionResult cleanExit(const GameRun& game)
     if (game.exitCode == 0 && game.events("failed").empty() && game.single("exit")["code"] == "0") {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure()
-        << "exit code " << game.exitCode << ", record:\n" << game.text;
+    return testing::AssertionFailure() << "exit code " << game.exitCode << ", record:\n" << game.text;
 }
 
 namespace {
@@ -53,9 +52,9 @@ TEST_P(SampleGameTest, RendersOnTheWindowThreadOrOnAThreadOfItsOwn)
 
 TEST_P(SampleGameTest, CallsTheLoadedDllsExportsAtTheirMomentsOnTheRenderThread)
 {
-    const GameRun game = run({"--frames", "4", "--render-thread", "--load", probeDllPath(),
-        "--call", "before-device:probeEcho:7", "--call", "0:probeThread", "--call",
-        "2:probeEcho:12:34 and more"});
+    const GameRun game =
+        run({"--frames", "4", "--render-thread", "--load", probeDllPath(), "--call", "before-device:probeEcho:7",
+             "--call", "0:probeThread", "--call", "2:probeEcho:12:34 and more"});
     EXPECT_TRUE(cleanExit(game));
     const auto calls = game.events("call");
     ASSERT_EQ(calls.size(), 3u) << game.text;
@@ -80,8 +79,8 @@ TEST_P(SampleGameTest, CallsTheLoadedDllsExportsAtTheirMomentsOnTheRenderThread)
 
 TEST_P(SampleGameTest, LoadsEveryDllInItsOrderAndTakesAnExportFromTheFirstThatHasIt)
 {
-    const GameRun game = run({"--frames", "2", "--load", "kernel32.dll", "--load", probeDllPath(),
-        "--call", "1:probeEcho:3"});
+    const GameRun game =
+        run({"--frames", "2", "--load", "kernel32.dll", "--load", probeDllPath(), "--call", "1:probeEcho:3"});
     EXPECT_TRUE(cleanExit(game));
     const auto loaded = game.events("loaded");
     ASSERT_EQ(loaded.size(), 2u) << game.text;
@@ -92,8 +91,8 @@ TEST_P(SampleGameTest, LoadsEveryDllInItsOrderAndTakesAnExportFromTheFirstThatHa
 
 TEST_P(SampleGameTest, CallsOnThreadsOfTheirOwnWhenAskedTo)
 {
-    const GameRun game = run({"--frames", "3", "--render-thread", "--load", probeDllPath(),
-        "--call", "1:probeThread", "--calls-on-own-thread"});
+    const GameRun game = run({"--frames", "3", "--render-thread", "--load", probeDllPath(), "--call", "1:probeThread",
+                              "--calls-on-own-thread"});
     EXPECT_TRUE(cleanExit(game));
     const std::string callThread = game.single("call")["result"];
     EXPECT_EQ(callThread, game.single("call")["thread"]) << game.text;
@@ -120,8 +119,7 @@ TEST_P(SampleGameTest, AFailedCallGivesExitCodeOneAndNamesTheCallAndItsResult)
         {"no_such_library.dll", "LoadLibraryA", "0x8007007e"},
     };
     for (const auto& failing : cases) {
-        const GameRun game
-            = run({"--frames", "3", "--load", failing.library, "--call", "1:noSuchExport"});
+        const GameRun game = run({"--frames", "3", "--load", failing.library, "--call", "1:noSuchExport"});
         EXPECT_EQ(game.exitCode, 1u) << game.text;
         const RecordLine failed = game.single("failed");
         EXPECT_EQ(failed["call"], failing.call) << game.text;
@@ -133,8 +131,8 @@ TEST_P(SampleGameTest, AFailedCallGivesExitCodeOneAndNamesTheCallAndItsResult)
 
 TEST_P(SampleGameTest, ReadsBackTheClearColourOfItsOwnBackBuffer)
 {
-    const GameRun game = run({"--frames", "2", "--swap-effect", GetParam().preservingEffect,
-        "--clear", "123456", "--readback-at", "2", "0", "0", "--readback-at", "2", "319", "239"});
+    const GameRun game = run({"--frames", "2", "--swap-effect", GetParam().preservingEffect, "--clear", "123456",
+                              "--readback-at", "2", "0", "0", "--readback-at", "2", "319", "239"});
     EXPECT_TRUE(cleanExit(game));
     const auto pixels = game.events("readback");
     ASSERT_EQ(pixels.size(), 2u) << game.text;
@@ -154,8 +152,18 @@ TEST_P(SampleGameTest, AReadbackOutsideTheBackBufferFails)
 
 TEST_P(SampleGameTest, ResizesItsBackBuffersAtAFrameAndDrawsAtTheNewSize)
 {
-    Options options{"--frames", "4", "--swap-effect", GetParam().preservingEffect, "--resize-at",
-        "3", "200x100", "--readback-at", "3", "199", "99", "--final-release"};
+    Options options{"--frames",
+                    "4",
+                    "--swap-effect",
+                    GetParam().preservingEffect,
+                    "--resize-at",
+                    "3",
+                    "200x100",
+                    "--readback-at",
+                    "3",
+                    "199",
+                    "99",
+                    "--final-release"};
     if (GetParam().api == std::string("d3d9")) {
         // A plain device refuses Reset while these live: the game releases them before it.
         options.insert(options.end(), {"--default-pool-resource", "--second", "swap-chain"});
@@ -172,8 +180,7 @@ TEST_P(SampleGameTest, ResizesItsBackBuffersAtAFrameAndDrawsAtTheNewSize)
 TEST_P(SampleGameTest, PresentsASecondSwapChainOrDeviceInTurn)
 {
     for (const char* second : {"swap-chain", "device"}) {
-        const GameRun game = run({"--frames", "6", "--second", second, "--switch-every", "2",
-            "--final-release"});
+        const GameRun game = run({"--frames", "6", "--second", second, "--switch-every", "2", "--final-release"});
         EXPECT_TRUE(cleanExit(game));
         ASSERT_FALSE(game.single("second-window")["hwnd"].empty()) << game.text;
         const auto switches = game.events("switch");
@@ -184,8 +191,7 @@ TEST_P(SampleGameTest, PresentsASecondSwapChainOrDeviceInTurn)
         EXPECT_EQ(switches[1]["target"], "0");
         const bool secondDevice = second == std::string("device");
         const auto devices = game.events("device");
-        ASSERT_EQ(devices.size(), secondDevice || GetParam().api == std::string("d3d11") ? 2u : 1u)
-            << game.text;
+        ASSERT_EQ(devices.size(), secondDevice || GetParam().api == std::string("d3d11") ? 2u : 1u) << game.text;
         if (devices.size() == 2) {
             EXPECT_EQ(devices[1]["window"], game.single("second-window")["hwnd"]);
             EXPECT_EQ(devices[0]["device"] != devices[1]["device"], secondDevice) << game.text;
@@ -199,12 +205,11 @@ TEST_P(SampleGameTest, PresentsASecondSwapChainOrDeviceInTurn)
 TEST_P(SampleGameTest, MakesTheSecondTargetAtALaterFrame)
 {
     for (const char* second : {"swap-chain", "device"}) {
-        const GameRun game = run({"--frames", "4", "--report-every", "1", "--second", second,
-            "--second-at", "3", "--final-release"});
+        const GameRun game =
+            run({"--frames", "4", "--report-every", "1", "--second", second, "--second-at", "3", "--final-release"});
         EXPECT_TRUE(cleanExit(game));
         // Direct3D 9's additional swap chain has a line of its own.
-        const bool d3d9SwapChain
-            = second == std::string("swap-chain") && GetParam().api == std::string("d3d9");
+        const bool d3d9SwapChain = second == std::string("swap-chain") && GetParam().api == std::string("d3d9");
         const std::string event = d3d9SwapChain ? "swap-chain" : "device";
         std::vector<std::string> order;
         for (const auto& line : game.lines) {
@@ -218,8 +223,8 @@ TEST_P(SampleGameTest, MakesTheSecondTargetAtALaterFrame)
 
 TEST_P(SampleGameTest, DestroysItsWindowOnTheWindowThreadAndGoesOnWithoutPresenting)
 {
-    const GameRun game = run({"--frames", "5", "--render-thread", "--destroy-window-at", "3",
-        "--load", probeDllPath(), "--call", "4:probeEcho:4", "--final-release"});
+    const GameRun game = run({"--frames", "5", "--render-thread", "--destroy-window-at", "3", "--load", probeDllPath(),
+                              "--call", "4:probeEcho:4", "--final-release"});
     EXPECT_TRUE(cleanExit(game));
     const RecordLine destroyed = game.single("window-destroyed");
     EXPECT_EQ(destroyed["frame"], "3") << game.text;
@@ -236,8 +241,7 @@ TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
             options.push_back("--record-mouse-moves");
         }
         SampleGameProcess game(options);
-        const RecordLine device
-            = game.waitForLine([](const RecordLine& line) { return line.event == "device"; });
+        const RecordLine device = game.waitForLine([](const RecordLine& line) { return line.event == "device"; });
         ASSERT_FALSE(device.text.empty()) << game.recordText();
         const HWND window = reinterpret_cast<HWND>(std::stoull(device["window"], nullptr, 16));
         ASSERT_TRUE(::PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(123, 45)));
@@ -247,7 +251,8 @@ TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
         for (const char* message : {"WM_MOUSEWHEEL", "WM_CHAR"}) {
             ASSERT_FALSE(game.waitForLine([message](const RecordLine& line) {
                                  return line.event == "input" && line["message"] == message;
-                             }).text.empty())
+                             })
+                             .text.empty())
                 << game.recordText();
         }
         ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
@@ -271,8 +276,7 @@ TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
         }
         EXPECT_EQ(postedMove, withMoves) << game.recordText();
         std::sort(messages.begin(), messages.end());
-        EXPECT_EQ(messages, (std::vector<std::string>{"WM_CHAR", "WM_KEYDOWN", "WM_MOUSEWHEEL"}))
-            << game.recordText();
+        EXPECT_EQ(messages, (std::vector<std::string>{"WM_CHAR", "WM_KEYDOWN", "WM_MOUSEWHEEL"})) << game.recordText();
         EXPECT_EQ(lines.back().event, "exit") << game.recordText();
     }
 }

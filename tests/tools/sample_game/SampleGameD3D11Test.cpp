@@ -3,8 +3,7 @@
 namespace SampleGameTests {
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(D3D11, SampleGameTest,
-    testing::Values(ApiCase{"d3d11", "sequential", "resize"}), apiName);
+INSTANTIATE_TEST_SUITE_P(D3D11, SampleGameTest, testing::Values(ApiCase{"d3d11", "sequential", "resize"}), apiName);
 
 TEST(SampleGameD3D11, CreatesTheDeviceWithTheFlagsAndFormatItIsGiven)
 {
@@ -31,8 +30,8 @@ TEST(SampleGameD3D11, CreatesTheDeviceWithTheFlagsAndFormatItIsGiven)
 
 TEST(SampleGameD3D11, ResizesItsTarget)
 {
-    const GameRun game = runSampleGame({"--api", "d3d11", "--frames", "3", "--resize-target-at",
-        "2", "400x300", "--resize-at", "3", "400x300"});
+    const GameRun game = runSampleGame(
+        {"--api", "d3d11", "--frames", "3", "--resize-target-at", "2", "400x300", "--resize-at", "3", "400x300"});
     EXPECT_TRUE(cleanExit(game));
     EXPECT_EQ(game.single("resize-target")["hr"], "0x00000000") << game.text;
     EXPECT_EQ(game.single("resize")["hr"], "0x00000000") << game.text;
@@ -40,8 +39,8 @@ TEST(SampleGameD3D11, ResizesItsTarget)
 
 TEST(SampleGameD3D11, ResizesItsTargetFromTheWindowThreadWhileTheRenderThreadDraws)
 {
-    const GameRun game = runSampleGame({"--api", "d3d11", "--frames", "5", "--render-thread",
-        "--resize-target-at", "2", "400x300", "--resize-target-on-window-thread"});
+    const GameRun game = runSampleGame({"--api", "d3d11", "--frames", "5", "--render-thread", "--resize-target-at", "2",
+                                        "400x300", "--resize-target-on-window-thread"});
     EXPECT_TRUE(cleanExit(game));
     const RecordLine resize = game.single("resize-target");
     EXPECT_EQ(resize["hr"], "0x00000000") << game.text;
@@ -50,9 +49,8 @@ TEST(SampleGameD3D11, ResizesItsTargetFromTheWindowThreadWhileTheRenderThreadDra
 
 TEST(SampleGameD3D11, WorkForTheWindowThreadAfterTheWindowIsDestroyedFailsWithoutAHang)
 {
-    const GameRun game = runSampleGame({"--api", "d3d11", "--frames", "4", "--render-thread",
-        "--destroy-window-at", "2", "--resize-target-at", "3", "400x300",
-        "--resize-target-on-window-thread"});
+    const GameRun game = runSampleGame({"--api", "d3d11", "--frames", "4", "--render-thread", "--destroy-window-at",
+                                        "2", "--resize-target-at", "3", "400x300", "--resize-target-on-window-thread"});
     EXPECT_EQ(game.exitCode, 1u) << game.text;
     EXPECT_EQ(game.single("failed")["call"], "PostMessageW") << game.text;
     EXPECT_TRUE(game.events("resize-target").empty()) << game.text;
@@ -62,16 +60,11 @@ TEST(SampleGameD3D11, WorkForTheWindowThreadAfterTheWindowIsDestroyedFailsWithou
 TEST(SampleGameOptions, RefusesAWrongCommandLineWithExitCodeTwo)
 {
     const Options cases[] = {
-        {"--api", "d3d12"},
-        {"--frames"},
-        {"--frames", "-1"},
-        {"--api", "d3d11", "--format", "xrgb"},
-        {"--api", "d3d9", "--bgra"},
-        {"--api", "d3d11", "--default-pool-resource"},
-        {"--call", "1:probeEcho"},
-        {"--load", "x.dll", "--call", "soon:probeEcho"},
-        {"--resize-at", "3", "200"},
-        {"--switch-every", "2"},
+        {"--api", "d3d12"},          {"--frames"},
+        {"--frames", "-1"},          {"--api", "d3d11", "--format", "xrgb"},
+        {"--api", "d3d9", "--bgra"}, {"--api", "d3d11", "--default-pool-resource"},
+        {"--call", "1:probeEcho"},   {"--load", "x.dll", "--call", "soon:probeEcho"},
+        {"--resize-at", "3", "200"}, {"--switch-every", "2"},
         {"--no-such-option"},
     };
     for (const auto& options : cases) {

@@ -22,8 +22,8 @@ TEST(SampleGameFullscreen, TakesTheForegroundAndGoesFullScreenAndBackAtTheGivenF
         {"d3d9", "reset", "windowed", "0", "1"},
     };
     for (const auto& row : cases) {
-        const GameRun game = runSampleGame({"--api", row.api, "--foreground", "--frames", "6",
-            "--fullscreen-at", "2", "--windowed-at", "4", "--final-release"});
+        const GameRun game = runSampleGame({"--api", row.api, "--foreground", "--frames", "6", "--fullscreen-at", "2",
+                                            "--windowed-at", "4", "--final-release"});
         EXPECT_EQ(game.exitCode, 0u) << game.text;
         EXPECT_TRUE(game.events("failed").empty()) << game.text;
         EXPECT_EQ(game.single("window")["foreground"], "1") << game.text;

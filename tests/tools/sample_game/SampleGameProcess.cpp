@@ -29,8 +29,8 @@ std::string uniqueRecordPath()
     static std::atomic<int> counter{0};
     char folder[MAX_PATH + 1] = {};
     ::GetTempPathA(sizeof(folder), folder);
-    return std::string(folder) + "hudlink_sample_game_" + std::to_string(::GetCurrentProcessId())
-        + "_" + std::to_string(++counter) + ".txt";
+    return std::string(folder) + "hudlink_sample_game_" + std::to_string(::GetCurrentProcessId()) + "_" +
+           std::to_string(++counter) + ".txt";
 }
 
 std::string quoted(const std::string& argument)
@@ -50,8 +50,7 @@ std::vector<std::string> readLines(const std::string& path)
 
 } // namespace
 
-SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options)
-    : m_recordPath(uniqueRecordPath())
+SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options) : m_recordPath(uniqueRecordPath())
 {
     ::DeleteFileA(m_recordPath.c_str());
     std::string commandLine = quoted(sampleGamePath()) + " --record " + quoted(m_recordPath);
@@ -61,8 +60,7 @@ SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options)
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-            &startup, &info)) {
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
         throw std::runtime_error("cannot start " + sampleGamePath());
     }
     ::CloseHandle(info.hThread);
@@ -89,7 +87,7 @@ std::vector<RecordLine> SampleGameProcess::records() const
 }
 
 RecordLine SampleGameProcess::waitForLine(const std::function<bool(const RecordLine&)>& matches,
-    std::chrono::milliseconds limit) const
+                                          std::chrono::milliseconds limit) const
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {

@@ -27,7 +27,7 @@ public:
     // Waits until a line matches; returns it, or an empty line after `limit` or when the game
     // ended without it.
     RecordLine waitForLine(const std::function<bool(const RecordLine&)>& matches,
-        std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+                           std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
     // Waits for the game to end; returns its exit code, or STILL_ACTIVE after `limit`.
     DWORD waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(30));
     // The whole record as text, for failure messages.

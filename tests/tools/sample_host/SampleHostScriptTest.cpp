@@ -67,7 +67,7 @@ protected:
         LoggedTest::SetUp();
         service = std::make_shared<RecordingService>();
         server = std::make_unique<Server>(servicePipe, std::make_shared<Stub::OverlayClientProcessor>(service),
-            std::weak_ptr<ServerListener>(), true, nullptr, 3000, logger);
+                                          std::weak_ptr<ServerListener>(), true, nullptr, 3000, logger);
         server->start();
     }
 
@@ -107,7 +107,7 @@ protected:
     // What the library would draw now: the window the overlay block names, its placement and
     // picture, and the cursor request.
     void expectShared(std::uint32_t frame, const WindowPlacement& expectedPlacement, std::uint32_t width,
-        std::uint32_t height, std::uint32_t cursorKind)
+                      std::uint32_t height, std::uint32_t cursorKind)
     {
         auto overlayLock = overlay.lock();
         ASSERT_FALSE(isZero(overlay.currentWindowId())) << "no window named";
@@ -146,7 +146,7 @@ protected:
 TEST_F(SampleHostScriptTest, NamesItsWindowAndCursorsInTheOverlayBlockAndSwitchesFrames)
 {
     startHost({"--picture", "64x48", "--frames", "2", "--placement", "5,6,69,54", "--script",
-        "window; cursor 3; await onOverlayShown; frame 1; cursor 7"});
+               "window; cursor 3; await onOverlayShown; frame 1; cursor 7"});
     const auto ready = host->records();
     ASSERT_GE(ready.size(), 3u) << tail(*host);
     EXPECT_EQ(0u, ready[0].rfind("window ", 0));

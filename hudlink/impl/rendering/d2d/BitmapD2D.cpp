@@ -8,8 +8,7 @@
 
 namespace Overlay::Rendering {
 
-BitmapD2D::BitmapD2D(Microsoft::WRL::ComPtr<ID2D1Bitmap> bitmap)
-    : bitmap_(std::move(bitmap))
+BitmapD2D::BitmapD2D(Microsoft::WRL::ComPtr<ID2D1Bitmap> bitmap) : bitmap_(std::move(bitmap))
 {
     if (!bitmap_)
         throw std::runtime_error("ID2D1Bitmap in null");
@@ -28,8 +27,7 @@ void BitmapD2D::copyFromMemory(const void* source, std::uint32_t pitch, const Ov
         rect = {static_cast<UINT32>(destination->left), static_cast<UINT32>(destination->top),
                 static_cast<UINT32>(destination->right), static_cast<UINT32>(destination->bottom)};
     }
-    throwIfFailed(bitmap_->CopyFromMemory(destination ? &rect : nullptr, source, pitch),
-                  "Failed to CopyFromMemory");
+    throwIfFailed(bitmap_->CopyFromMemory(destination ? &rect : nullptr, source, pitch), "Failed to CopyFromMemory");
 }
 
 Overlay::SizeU BitmapD2D::getSize() const

@@ -17,8 +17,7 @@ public:
     BitmapD2D(const BitmapD2D&) = delete;
     BitmapD2D& operator=(const BitmapD2D&) = delete;
 
-    void copyFromMemory(const void* source, std::uint32_t pitch,
-                        const Overlay::RectI* destination) override;
+    void copyFromMemory(const void* source, std::uint32_t pitch, const Overlay::RectI* destination) override;
     Overlay::SizeU getSize() const override;
 
     ID2D1Bitmap* bitmap() const { return bitmap_.Get(); }

@@ -20,8 +20,7 @@ D2D1_RECT_F toRectF(const Overlay::RectI& rect)
 
 } // namespace
 
-RendererD2D::RendererD2D(IDXGISwapChain* swapChain)
-    : swapChain_(swapChain)
+RendererD2D::RendererD2D(IDXGISwapChain* swapChain) : swapChain_(swapChain)
 {
     LOG_INFO(L"Create RendererD2D: %1", static_cast<const void*>(this));
     D2D1_FACTORY_OPTIONS options = {};
@@ -63,8 +62,7 @@ void RendererD2D::createRenderTarget()
 
     const D2D1_COLOR_F black = {0.0f, 0.0f, 0.0f, 1.0f};
     ComPtr<ID2D1SolidColorBrush> newBrush;
-    throwIfFailed(target->CreateSolidColorBrush(&black, nullptr, &newBrush),
-                  "Failed to create CreateSolidColorBrush");
+    throwIfFailed(target->CreateSolidColorBrush(&black, nullptr, &newBrush), "Failed to create CreateSolidColorBrush");
     renderTarget_ = std::move(target);
     brush_ = std::move(newBrush);
 }
@@ -112,8 +110,7 @@ std::shared_ptr<Bitmap> RendererD2D::createBitmap(const Overlay::SizeU& size)
     properties.dpiX = 96.0f;
     properties.dpiY = 96.0f;
     ComPtr<ID2D1Bitmap> bitmap;
-    throwIfFailed(renderTarget_->CreateBitmap(D2D1::SizeU(size.width, size.height), nullptr, 0, &properties,
-                                              &bitmap),
+    throwIfFailed(renderTarget_->CreateBitmap(D2D1::SizeU(size.width, size.height), nullptr, 0, &properties, &bitmap),
                   "Failed to create ID2D1Bitmap");
     return std::make_shared<BitmapD2D>(std::move(bitmap));
 }

@@ -13,9 +13,9 @@ using GraphicsHookTest::runGame;
 
 TEST(GraphicsHookFullscreenTest, FullScreenResetReportsItsSizeAsFullScreenAndTheWayBackAsWindowed)
 {
-    const GameRun run = runGame({"--api", "d3d9", "--foreground", "--frames", "16", "--fullscreen-at", "13",
-                                 "--windowed-at", "15"},
-                                "api=1;listen", {});
+    const GameRun run =
+        runGame({"--api", "d3d9", "--foreground", "--frames", "16", "--fullscreen-at", "13", "--windowed-at", "15"},
+                "api=1;listen", {});
 
     ASSERT_EQ(0, run.exitCode) << run.text();
     const auto resets = GameRun::linesWith(run.game, "reset ");

@@ -34,8 +34,8 @@ public:
         GetSystemInfo(&info);
         const std::size_t page = info.dwPageSize;
         const std::size_t pages = (size + page - 1) / page;
-        base = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, (pages + 1) * page, MEM_RESERVE | MEM_COMMIT,
-                                                       PAGE_READWRITE));
+        base = static_cast<std::uint8_t*>(
+            VirtualAlloc(nullptr, (pages + 1) * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD old = 0;
         VirtualProtect(base + pages * page, page, PAGE_NOACCESS, &old);
         data = base + pages * page - size;

@@ -88,16 +88,16 @@ struct GameState {
         blendDesc.RenderTarget[0].RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
         check(device->CreateBlendState(&blendDesc, &blend), "blend");
 
-        check(device->CreateVertexShader(Bytecode::fillVertexShader, sizeof Bytecode::fillVertexShader,
-                                         nullptr, &vertexShader),
+        check(device->CreateVertexShader(Bytecode::fillVertexShader, sizeof Bytecode::fillVertexShader, nullptr,
+                                         &vertexShader),
               "VS");
-        check(device->CreatePixelShader(Bytecode::fillPixelShader, sizeof Bytecode::fillPixelShader,
-                                        nullptr, &pixelShader),
+        check(device->CreatePixelShader(Bytecode::fillPixelShader, sizeof Bytecode::fillPixelShader, nullptr,
+                                        &pixelShader),
               "PS");
-        const D3D11_INPUT_ELEMENT_DESC element = {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0,
-                                                  D3D11_INPUT_PER_VERTEX_DATA, 0};
-        check(device->CreateInputLayout(&element, 1, Bytecode::fillVertexShader,
-                                        sizeof Bytecode::fillVertexShader, &layout),
+        const D3D11_INPUT_ELEMENT_DESC element = {
+            "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0};
+        check(device->CreateInputLayout(&element, 1, Bytecode::fillVertexShader, sizeof Bytecode::fillVertexShader,
+                                        &layout),
               "layout");
         // Two vertices of padding before the quad: the game's offset matters.
         const float quad[] = {9, 9, 9, 9, 9, 9, -1, -1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
@@ -339,8 +339,8 @@ TEST_F(D3D11StateTest, GameDrawAfterTheOverlayGivesTheSamePixelsAsWithout)
     int differing = 0;
     for (std::size_t i = 0; i < with.data.size(); ++i)
         differing += with.data[i] != without.data[i];
-    EXPECT_EQ(0, differing) << "pixels of the game's draw that the overlay changed; first: "
-                            << hex(without.data[0]) << " / " << hex(with.data[0]);
+    EXPECT_EQ(0, differing) << "pixels of the game's draw that the overlay changed; first: " << hex(without.data[0])
+                            << " / " << hex(with.data[0]);
     // The game's draw itself showed: blended green inside viewport and scissor only.
     EXPECT_NE(without.at(15, 10), without.at(2, 2));
 }

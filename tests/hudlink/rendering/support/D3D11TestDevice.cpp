@@ -29,9 +29,8 @@ D3D11TestDevice::D3D11TestDevice(std::uint32_t width, std::uint32_t height)
     desc.OutputWindow = window.handle();
     desc.Windowed = TRUE;
     desc.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
-    check(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr,
-                                        D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0,
-                                        D3D11_SDK_VERSION, &desc, &swapChain_, &device_, nullptr,
+    check(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
+                                        nullptr, 0, D3D11_SDK_VERSION, &desc, &swapChain_, &device_, nullptr,
                                         &context_),
           "D3D11CreateDeviceAndSwapChain");
 }
@@ -42,8 +41,8 @@ void D3D11TestDevice::clear(std::uint32_t colour)
     check(swapChain_->GetBuffer(0, IID_PPV_ARGS(&backBuffer)), "GetBuffer");
     ComPtr<ID3D11RenderTargetView> view;
     check(device_->CreateRenderTargetView(backBuffer.Get(), nullptr, &view), "CreateRenderTargetView");
-    const float rgba[4] = {((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
-                           (colour & 0xFF) / 255.0f, ((colour >> 24) & 0xFF) / 255.0f};
+    const float rgba[4] = {((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
+                           ((colour >> 24) & 0xFF) / 255.0f};
     context_->ClearRenderTargetView(view.Get(), rgba);
 }
 
@@ -73,8 +72,7 @@ Pixels D3D11TestDevice::readTexture(ID3D11Texture2D* texture)
     pixels.height = desc.Height;
     pixels.data.resize(static_cast<std::size_t>(desc.Width) * desc.Height);
     for (UINT y = 0; y < desc.Height; ++y)
-        std::memcpy(&pixels.data[y * desc.Width],
-                    static_cast<const unsigned char*>(mapped.pData) + y * mapped.RowPitch,
+        std::memcpy(&pixels.data[y * desc.Width], static_cast<const unsigned char*>(mapped.pData) + y * mapped.RowPitch,
                     desc.Width * 4);
     context_->Unmap(staging.Get(), 0);
     return pixels;
@@ -90,8 +88,7 @@ HRESULT D3D11TestDevice::resize(std::uint32_t width, std::uint32_t height)
     return hr;
 }
 
-ComPtr<ID3D11Texture2D> createTargetTexture(ID3D11Device* device, std::uint32_t width,
-                                            std::uint32_t height)
+ComPtr<ID3D11Texture2D> createTargetTexture(ID3D11Device* device, std::uint32_t width, std::uint32_t height)
 {
     D3D11_TEXTURE2D_DESC desc = {};
     desc.Width = width;

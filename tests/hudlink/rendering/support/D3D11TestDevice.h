@@ -41,7 +41,6 @@ private:
 };
 
 // A render-target texture of its own, as a game draws into besides the back buffer.
-ComPtr<ID3D11Texture2D> createTargetTexture(ID3D11Device* device, std::uint32_t width,
-                                            std::uint32_t height);
+ComPtr<ID3D11Texture2D> createTargetTexture(ID3D11Device* device, std::uint32_t width, std::uint32_t height);
 
 } // namespace RenderingTest

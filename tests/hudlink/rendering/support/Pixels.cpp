@@ -29,15 +29,14 @@ int colourDistance(std::uint32_t a, std::uint32_t b)
     return worst;
 }
 
-std::vector<std::uint32_t> patternPicture(std::uint32_t width, std::uint32_t height,
-                                          std::uint32_t alpha, std::uint32_t seed)
+std::vector<std::uint32_t> patternPicture(std::uint32_t width, std::uint32_t height, std::uint32_t alpha,
+                                          std::uint32_t seed)
 {
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
-            picture[y * width + x] =
-                argb(alpha, (x * 37 + seed * 11 + 20) & 0xFF, (y * 53 + seed * 7 + 40) & 0xFF,
-                     (x * 11 + y * 17 + seed * 5 + 60) & 0xFF);
+            picture[y * width + x] = argb(alpha, (x * 37 + seed * 11 + 20) & 0xFF, (y * 53 + seed * 7 + 40) & 0xFF,
+                                          (x * 11 + y * 17 + seed * 5 + 60) & 0xFF);
     return picture;
 }
 

@@ -27,9 +27,8 @@ TestWindow::TestWindow(int width, int height)
         throw std::runtime_error("RegisterClassExW failed");
     RECT rect = {0, 0, width, height};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    hwnd = CreateWindowExW(0, className, L"hudlink test", WS_OVERLAPPEDWINDOW, 0, 0,
-                           rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    hwnd = CreateWindowExW(0, className, L"hudlink test", WS_OVERLAPPEDWINDOW, 0, 0, rect.right - rect.left,
+                           rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd)
         throw std::runtime_error("CreateWindowExW failed");
 }

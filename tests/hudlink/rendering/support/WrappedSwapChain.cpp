@@ -8,8 +8,8 @@ HRESULT WrappedSwapChain::QueryInterface(REFIID riid, void** object)
 {
     if (!object)
         return E_POINTER;
-    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDXGIObject) ||
-        riid == __uuidof(IDXGIDeviceSubObject) || riid == __uuidof(IDXGISwapChain)) {
+    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDXGIObject) || riid == __uuidof(IDXGIDeviceSubObject) ||
+        riid == __uuidof(IDXGISwapChain)) {
         *object = static_cast<IDXGISwapChain*>(this);
         AddRef();
         return S_OK;
@@ -86,8 +86,7 @@ HRESULT WrappedSwapChain::GetDesc(DXGI_SWAP_CHAIN_DESC* desc)
     return real->GetDesc(desc);
 }
 
-HRESULT WrappedSwapChain::ResizeBuffers(UINT count, UINT width, UINT height, DXGI_FORMAT format,
-                                        UINT flags)
+HRESULT WrappedSwapChain::ResizeBuffers(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags)
 {
     return real->ResizeBuffers(count, width, height, format, flags);
 }

@@ -26,11 +26,9 @@ const D3D11::TexturedVertex quad[] = {
 // Unmaps on every way out of a copy.
 class MappedTexture {
 public:
-    MappedTexture(ID3D11DeviceContext* context, ID3D11Texture2D* texture)
-        : context(context), texture(texture)
+    MappedTexture(ID3D11DeviceContext* context, ID3D11Texture2D* texture) : context(context), texture(texture)
     {
-        throwIfFailed(context->Map(texture, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped),
-                      "Failed to map texture");
+        throwIfFailed(context->Map(texture, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), "Failed to map texture");
     }
     ~MappedTexture() { context->Unmap(texture, 0); }
     MappedTexture(const MappedTexture&) = delete;
@@ -88,8 +86,8 @@ void BitmapD3D11::copyFromMemory(const void* source, std::uint32_t pitch, const 
         return;
     }
     // A row never takes more than the texture's row or the source's row holds.
-    const std::size_t rowBytes = std::min<std::size_t>(
-        {static_cast<std::size_t>(size_.width) * 4, pitch, map.mapped.RowPitch});
+    const std::size_t rowBytes =
+        std::min<std::size_t>({static_cast<std::size_t>(size_.width) * 4, pitch, map.mapped.RowPitch});
     for (std::uint32_t row = 0; row < size_.height; ++row) {
         std::memcpy(target, from, rowBytes);
         target += map.mapped.RowPitch;

@@ -17,8 +17,7 @@ public:
     BitmapD3D11& operator=(const BitmapD3D11&) = delete;
 
     // Whole-bitmap copies only: a destination rectangle throws std::logic_error.
-    void copyFromMemory(const void* source, std::uint32_t pitch,
-                        const Overlay::RectI* destination) override;
+    void copyFromMemory(const void* source, std::uint32_t pitch, const Overlay::RectI* destination) override;
     Overlay::SizeU getSize() const override { return size_; }
 
     void drawTexturedQuad(const Overlay::RectI& destination);

@@ -9,16 +9,14 @@ namespace Overlay::Rendering::D3D11 {
 ComPtr<ID3D11VertexShader> createVertexShader(ID3D11Device* device, const void* code, std::size_t size)
 {
     ComPtr<ID3D11VertexShader> shader;
-    throwIfFailed(device->CreateVertexShader(code, size, nullptr, &shader),
-                  "Failed to create VertexShader");
+    throwIfFailed(device->CreateVertexShader(code, size, nullptr, &shader), "Failed to create VertexShader");
     return shader;
 }
 
 ComPtr<ID3D11PixelShader> createPixelShader(ID3D11Device* device, const void* code, std::size_t size)
 {
     ComPtr<ID3D11PixelShader> shader;
-    throwIfFailed(device->CreatePixelShader(code, size, nullptr, &shader),
-                  "Failed to create PixelShader");
+    throwIfFailed(device->CreatePixelShader(code, size, nullptr, &shader), "Failed to create PixelShader");
     return shader;
 }
 
@@ -137,8 +135,7 @@ ComPtr<ID3D11ShaderResourceView> createShaderResourceView(ID3D11Device* device, 
     desc.Texture2D.MostDetailedMip = 0;
     desc.Texture2D.MipLevels = 1;
     ComPtr<ID3D11ShaderResourceView> view;
-    throwIfFailed(device->CreateShaderResourceView(texture, &desc, &view),
-                  "Failed to create ShaderResourceView");
+    throwIfFailed(device->CreateShaderResourceView(texture, &desc, &view), "Failed to create ShaderResourceView");
     return view;
 }
 

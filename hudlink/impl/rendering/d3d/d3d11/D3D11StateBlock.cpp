@@ -29,42 +29,41 @@ void releaseAll(T* (&items)[N])
 template <typename Shader>
 struct StageCalls;
 
-#define HUDLINK_STAGE_CALLS(ShaderType, Prefix)                                                   \
-    template <>                                                                                   \
-    struct StageCalls<ShaderType> {                                                               \
-        static void get(ID3D11DeviceContext* c, ShaderType** s, ID3D11ClassInstance** i, UINT* n) \
-        {                                                                                         \
-            c->Prefix##GetShader(s, i, n);                                                        \
-        }                                                                                         \
-        static void set(ID3D11DeviceContext* c, ShaderType* s, ID3D11ClassInstance* const* i,     \
-                        UINT n)                                                                   \
-        {                                                                                         \
-            c->Prefix##SetShader(s, i, n);                                                        \
-        }                                                                                         \
-        static void getSamplers(ID3D11DeviceContext* c, UINT n, ID3D11SamplerState** p)           \
-        {                                                                                         \
-            c->Prefix##GetSamplers(0, n, p);                                                      \
-        }                                                                                         \
-        static void setSamplers(ID3D11DeviceContext* c, UINT n, ID3D11SamplerState* const* p)     \
-        {                                                                                         \
-            c->Prefix##SetSamplers(0, n, p);                                                      \
-        }                                                                                         \
-        static void getViews(ID3D11DeviceContext* c, UINT n, ID3D11ShaderResourceView** p)        \
-        {                                                                                         \
-            c->Prefix##GetShaderResources(0, n, p);                                               \
-        }                                                                                         \
-        static void setViews(ID3D11DeviceContext* c, UINT n, ID3D11ShaderResourceView* const* p)  \
-        {                                                                                         \
-            c->Prefix##SetShaderResources(0, n, p);                                               \
-        }                                                                                         \
-        static void getBuffers(ID3D11DeviceContext* c, UINT n, ID3D11Buffer** p)                  \
-        {                                                                                         \
-            c->Prefix##GetConstantBuffers(0, n, p);                                               \
-        }                                                                                         \
-        static void setBuffers(ID3D11DeviceContext* c, UINT n, ID3D11Buffer* const* p)            \
-        {                                                                                         \
-            c->Prefix##SetConstantBuffers(0, n, p);                                               \
-        }                                                                                         \
+#define HUDLINK_STAGE_CALLS(ShaderType, Prefix)                                                                        \
+    template <>                                                                                                        \
+    struct StageCalls<ShaderType> {                                                                                    \
+        static void get(ID3D11DeviceContext* c, ShaderType** s, ID3D11ClassInstance** i, UINT* n)                      \
+        {                                                                                                              \
+            c->Prefix##GetShader(s, i, n);                                                                             \
+        }                                                                                                              \
+        static void set(ID3D11DeviceContext* c, ShaderType* s, ID3D11ClassInstance* const* i, UINT n)                  \
+        {                                                                                                              \
+            c->Prefix##SetShader(s, i, n);                                                                             \
+        }                                                                                                              \
+        static void getSamplers(ID3D11DeviceContext* c, UINT n, ID3D11SamplerState** p)                                \
+        {                                                                                                              \
+            c->Prefix##GetSamplers(0, n, p);                                                                           \
+        }                                                                                                              \
+        static void setSamplers(ID3D11DeviceContext* c, UINT n, ID3D11SamplerState* const* p)                          \
+        {                                                                                                              \
+            c->Prefix##SetSamplers(0, n, p);                                                                           \
+        }                                                                                                              \
+        static void getViews(ID3D11DeviceContext* c, UINT n, ID3D11ShaderResourceView** p)                             \
+        {                                                                                                              \
+            c->Prefix##GetShaderResources(0, n, p);                                                                    \
+        }                                                                                                              \
+        static void setViews(ID3D11DeviceContext* c, UINT n, ID3D11ShaderResourceView* const* p)                       \
+        {                                                                                                              \
+            c->Prefix##SetShaderResources(0, n, p);                                                                    \
+        }                                                                                                              \
+        static void getBuffers(ID3D11DeviceContext* c, UINT n, ID3D11Buffer** p)                                       \
+        {                                                                                                              \
+            c->Prefix##GetConstantBuffers(0, n, p);                                                                    \
+        }                                                                                                              \
+        static void setBuffers(ID3D11DeviceContext* c, UINT n, ID3D11Buffer* const* p)                                 \
+        {                                                                                                              \
+            c->Prefix##SetConstantBuffers(0, n, p);                                                                    \
+        }                                                                                                              \
     };
 
 HUDLINK_STAGE_CALLS(ID3D11VertexShader, VS)
@@ -81,12 +80,10 @@ void captureStage(ID3D11DeviceContext* context, Stage& stage)
     using Calls = StageCalls<std::remove_pointer_t<decltype(stage.shader)>>;
     stage.classInstanceCount = static_cast<UINT>(std::size(stage.classInstances));
     Calls::get(context, &stage.shader, stage.classInstances, &stage.classInstanceCount);
-    stage.classInstanceCount =
-        std::min(stage.classInstanceCount, static_cast<UINT>(std::size(stage.classInstances)));
+    stage.classInstanceCount = std::min(stage.classInstanceCount, static_cast<UINT>(std::size(stage.classInstances)));
     Calls::getSamplers(context, static_cast<UINT>(std::size(stage.samplers)), stage.samplers);
     Calls::getViews(context, static_cast<UINT>(std::size(stage.views)), stage.views);
-    Calls::getBuffers(context, static_cast<UINT>(std::size(stage.constantBuffers)),
-                      stage.constantBuffers);
+    Calls::getBuffers(context, static_cast<UINT>(std::size(stage.constantBuffers)), stage.constantBuffers);
 }
 
 template <typename Stage>
@@ -96,8 +93,7 @@ void restoreStage(ID3D11DeviceContext* context, const Stage& stage)
     Calls::set(context, stage.shader, stage.classInstances, stage.classInstanceCount);
     Calls::setSamplers(context, static_cast<UINT>(std::size(stage.samplers)), stage.samplers);
     Calls::setViews(context, static_cast<UINT>(std::size(stage.views)), stage.views);
-    Calls::setBuffers(context, static_cast<UINT>(std::size(stage.constantBuffers)),
-                      stage.constantBuffers);
+    Calls::setBuffers(context, static_cast<UINT>(std::size(stage.constantBuffers)), stage.constantBuffers);
 }
 
 } // namespace

@@ -29,11 +29,11 @@ public:
 
 private:
     static constexpr unsigned classInstanceRoom = 256;
-    static constexpr unsigned samplerSlots = D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT;              // 16
-    static constexpr unsigned viewSlots = D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT;          // 128
+    static constexpr unsigned samplerSlots = D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT;                    // 16
+    static constexpr unsigned viewSlots = D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT;                // 128
     static constexpr unsigned constantBufferSlots = D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT; // 14
-    static constexpr unsigned renderTargetSlots = D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT;        // 8
-    static constexpr unsigned vertexBufferSlots = D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT;     // 32
+    static constexpr unsigned renderTargetSlots = D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT;              // 8
+    static constexpr unsigned vertexBufferSlots = D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT;           // 32
     static constexpr unsigned viewportRoom = D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE; // 16
 
     template <typename Shader>

@@ -24,8 +24,7 @@ const D3D11::PositionVertex quad[] = {
 
 } // namespace
 
-RendererD3D11::RendererD3D11(IDXGISwapChain* swapChain)
-    : swapChain_(swapChain)
+RendererD3D11::RendererD3D11(IDXGISwapChain* swapChain) : swapChain_(swapChain)
 {
     LOG_INFO(L"Create RendererD3D11: %0", static_cast<const void*>(this));
     throwIfFailed(swapChain_->GetDevice(IID_PPV_ARGS(&device_)), "Failed to get ID3D11Device");
@@ -35,13 +34,11 @@ RendererD3D11::RendererD3D11(IDXGISwapChain* swapChain)
 
     namespace Bytecode = D3D11ShaderBytecode;
     ID3D11Device* const dev = device_.Get();
-    fillVertexShader_ = D3D11::createVertexShader(dev, Bytecode::fillVertexShader,
-                                                 sizeof Bytecode::fillVertexShader);
-    fillPixelShader_ = D3D11::createPixelShader(dev, Bytecode::fillPixelShader,
-                                               sizeof Bytecode::fillPixelShader);
+    fillVertexShader_ = D3D11::createVertexShader(dev, Bytecode::fillVertexShader, sizeof Bytecode::fillVertexShader);
+    fillPixelShader_ = D3D11::createPixelShader(dev, Bytecode::fillPixelShader, sizeof Bytecode::fillPixelShader);
     fillVertexBuffer_ = D3D11::createVertexBuffer(dev, quad, sizeof quad);
-    fillInputLayout_ = D3D11::createPositionInputLayout(dev, Bytecode::fillVertexShader,
-                                                       sizeof Bytecode::fillVertexShader);
+    fillInputLayout_ =
+        D3D11::createPositionInputLayout(dev, Bytecode::fillVertexShader, sizeof Bytecode::fillVertexShader);
     blendState_ = D3D11::createBlendState(dev);
     colorBuffer_ = D3D11::createConstantBuffer(dev);
 }
@@ -113,8 +110,7 @@ void RendererD3D11::createRenderTargetView()
 {
     if (!renderTargetView_) {
         ComPtr<ID3D11Texture2D> backBuffer;
-        throwIfFailed(swapChain_->GetBuffer(0, IID_PPV_ARGS(&backBuffer)),
-                      "Failed to get back buffer from SwapChain");
+        throwIfFailed(swapChain_->GetBuffer(0, IID_PPV_ARGS(&backBuffer)), "Failed to get back buffer from SwapChain");
         throwIfFailed(device_->CreateRenderTargetView(backBuffer.Get(), nullptr, &renderTargetView_),
                       "Failed to create RenderTargetView");
         LOG_DEBUG(L"Create ID3D11RenderTargetView: %1", static_cast<const void*>(renderTargetView_.Get()));

@@ -18,8 +18,7 @@ BitmapD3D9::~BitmapD3D9() = default;
 
 void BitmapD3D9::copyFromMemory(const void* source, std::uint32_t pitch, const Overlay::RectI* destination)
 {
-    const Overlay::RectI whole{0, 0, static_cast<std::int32_t>(size_.width),
-                               static_cast<std::int32_t>(size_.height)};
+    const Overlay::RectI whole{0, 0, static_cast<std::int32_t>(size_.width), static_cast<std::int32_t>(size_.height)};
     const Overlay::RectI rect = destination ? *destination : whole;
     // A rectangle outside the texture would make LockRect hand out memory we must not write.
     if (rect.left < 0 || rect.top < 0 || rect.right > whole.right || rect.bottom > whole.bottom ||
@@ -34,8 +33,7 @@ void BitmapD3D9::copyFromMemory(const void* source, std::uint32_t pitch, const O
     const std::size_t rows = static_cast<std::size_t>(rect.bottom - rect.top);
     const std::size_t lockedPitch = static_cast<std::size_t>(locked.Pitch);
     // A row never takes more than the rectangle's width, whatever pitch the caller gives.
-    const std::size_t rowBytes =
-        std::min<std::size_t>(pitch, static_cast<std::size_t>(rect.right - rect.left) * 4);
+    const std::size_t rowBytes = std::min<std::size_t>(pitch, static_cast<std::size_t>(rect.right - rect.left) * 4);
     auto* target = static_cast<unsigned char*>(locked.pBits);
     const auto* from = static_cast<const unsigned char*>(source);
     if (lockedPitch == pitch && rowBytes == pitch) {

@@ -13,8 +13,7 @@ public:
     BitmapD3D9(Microsoft::WRL::ComPtr<IDirect3DTexture9> texture, const Overlay::SizeU& size);
     ~BitmapD3D9() override;
 
-    void copyFromMemory(const void* source, std::uint32_t pitch,
-                        const Overlay::RectI* destination) override;
+    void copyFromMemory(const void* source, std::uint32_t pitch, const Overlay::RectI* destination) override;
     Overlay::SizeU getSize() const override;
 
     IDirect3DTexture9* texture() const { return texture_.Get(); }

@@ -98,8 +98,7 @@ std::shared_ptr<Bitmap> RendererD3D9::createBitmap(const Overlay::SizeU& size)
     const DWORD usage = exDevice_ ? D3DUSAGE_DYNAMIC : 0;
     const D3DPOOL pool = exDevice_ ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
     ComPtr<IDirect3DTexture9> texture;
-    throwIfFailed(device_->CreateTexture(size.width, size.height, 1, usage, D3DFMT_A8R8G8B8, pool, &texture,
-                                         nullptr),
+    throwIfFailed(device_->CreateTexture(size.width, size.height, 1, usage, D3DFMT_A8R8G8B8, pool, &texture, nullptr),
                   "CreateTexture");
     return std::make_shared<BitmapD3D9>(std::move(texture), size);
 }
@@ -188,8 +187,8 @@ void RendererD3D9::setRenderStates(StateList states)
     for (const auto& [state, value] : states) {
         const HRESULT hr = device_->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value);
         if (FAILED(hr)) {
-            throw std::runtime_error(Log::formatUtf8(L"Failed to set RenderState: type = %0, value = %1, hr = %2",
-                                                     state, value, hr));
+            throw std::runtime_error(
+                Log::formatUtf8(L"Failed to set RenderState: type = %0, value = %1, hr = %2", state, value, hr));
         }
     }
 }
@@ -199,8 +198,8 @@ void RendererD3D9::setSamplerStates(StateList states)
     for (const auto& [state, value] : states) {
         const HRESULT hr = device_->SetSamplerState(0, static_cast<D3DSAMPLERSTATETYPE>(state), value);
         if (FAILED(hr)) {
-            throw std::runtime_error(Log::formatUtf8(
-                L"Failed to set SetSamplerState: type = %0, value = %1, hr = %2", state, value, hr));
+            throw std::runtime_error(
+                Log::formatUtf8(L"Failed to set SetSamplerState: type = %0, value = %1, hr = %2", state, value, hr));
         }
     }
 }
