@@ -38,12 +38,10 @@ echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $
 echo "== the sample game with and without hudlink.dll"
 e2e_options=()
 $quick && e2e_options=(--rounds 1 --seconds 1)
-# Wine's background programs would keep a pipe of ours open: the output goes through a file.
 output=$(mktemp)
 status=0
-DISPLAY=$hudlink_private_display wine "$build/benchmarks/e2e/e2e_benchmark.exe" "${e2e_options[@]}" \
-  >"$output" 2>&1 </dev/null || status=$?
-grep -v -e '^Thrift:' -e 'wine32 is missing' -e 'multiarch needs' -e 'dpkg --add-architecture' -e 'apt-get' "$output" || true
+hudlink_wine_on_display "$hudlink_private_display" "$output" "$build/benchmarks/e2e/e2e_benchmark.exe" \
+  "${e2e_options[@]}" || status=$?
 rm -f "$output"
 [ "$status" -eq 0 ] || exit "$status"
 $quick && exit 0

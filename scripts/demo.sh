@@ -57,22 +57,19 @@ rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
+source "$here/private-display.sh"
 if $visible; then
   demo_display=$user_display
 else
-  source "$here/private-display.sh"
   trap hudlink_stop_private_display EXIT
   hudlink_start_private_display || { echo "demo: FAILED: the virtual display did not start" >&2; exit 1; }
   demo_display=$hudlink_private_display
 fi
 echo "demo: $api on display $demo_display (the Wine session's is $session_display)"
 
-# Wine's background programs would keep a pipe of ours open: the output goes through a file.
 status=0
-DISPLAY=$demo_display wine "$build/tools/demo/hudlink_demo.exe" --api "$api" --seconds "$seconds" \
-  --out "$(winepath -w "$out")" >"$out/demo-output.txt" 2>&1 </dev/null || status=$?
-grep -v -e 'wine32 is missing' -e 'multiarch needs' -e 'dpkg --add-architecture' -e 'apt-get' \
-  "$out/demo-output.txt" || true
+hudlink_wine_on_display "$demo_display" "$out/demo-output.txt" "$build/tools/demo/hudlink_demo.exe" --api "$api" \
+  --seconds "$seconds" --out "$(winepath -w "$out")" || status=$?
 
 # The game captured its frames as PPM files; the pictures are kept as PNG.
 for frame in "$out"/*.ppm; do

@@ -1,6 +1,6 @@
 # Sourced by the demo and the end-to-end benchmark: a virtual X display of their own, so that
-# their windows, clicks and keys meet no other program's. The Wine session (wine-session.sh)
-# must be up first.
+# their windows, clicks and keys meet no other program's, and a Windows program run there. The
+# Wine session (wine-session.sh) must be up first.
 
 # Starts Xvfb on a free display number; sets hudlink_private_display (":N") and
 # hudlink_private_display_pid. The session's desktop process must run on the session's own
@@ -30,4 +30,17 @@ hudlink_start_private_display() {
 hudlink_stop_private_display() {
   [ -z "${hudlink_private_display_pid:-}" ] || kill "$hudlink_private_display_pid" 2>/dev/null || true
   hudlink_private_display_pid=""
+}
+
+# hudlink_wine_on_display DISPLAY OUTPUT PROGRAM [ARGUMENT...]: runs the Windows program under
+# Wine on that display. Wine's background programs would keep a pipe of ours open, so the output
+# goes into the file OUTPUT; it is printed afterwards without Wine's notices about 32-bit support
+# and the sample host's Thrift lines. Returns the program's exit code.
+hudlink_wine_on_display() {
+  local display=$1 output=$2 status=0
+  shift 2
+  DISPLAY=$display wine "$@" >"$output" 2>&1 </dev/null || status=$?
+  grep -v -e '^Thrift:' -e 'wine32 is missing' -e 'multiarch needs' -e 'dpkg --add-architecture' -e 'apt-get' \
+    "$output" || true
+  return "$status"
 }

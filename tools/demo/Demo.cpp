@@ -1,5 +1,6 @@
 #include "tools/demo/Demo.h"
 
+#include "tests/e2e/harness/Colours.h"
 #include "tests/e2e/harness/Desktop.h"
 #include "tests/e2e/harness/FrameCheck.h"
 #include "tests/e2e/harness/Paths.h"
@@ -198,9 +199,9 @@ std::size_t Demo::awaitHost(const std::string& prefix, std::size_t from, const s
     return *index;
 }
 
-EndToEnd::Picture Demo::captureAs(const std::string& name)
+SampleGame::Picture Demo::captureAs(const std::string& name)
 {
-    const EndToEnd::Picture picture = run_.game().capture();
+    const SampleGame::Picture picture = run_.game().capture();
     // The capture is the folder's newest frame file; the demo keeps it under its own name.
     const auto frames = run_.game().events("capture");
     std::filesystem::rename(frames.back()["file"], run_.folder().file(name + ".ppm"));

@@ -46,7 +46,7 @@ private:
     // Waits for a host line beginning with `prefix` at `from` or later; returns its index.
     std::size_t awaitHost(const std::string& prefix, std::size_t from, const std::string& what);
     // The game's next frame, written as NAME.ppm in the folder.
-    EndToEnd::Picture captureAs(const std::string& name);
+    SampleGame::Picture captureAs(const std::string& name);
     POINT screenPoint(int x, int y); // a point of the game's client area
 
     DemoOptions options_;
