@@ -67,9 +67,12 @@ else
 fi
 echo "demo: $api on display $demo_display (the Wine session's is $session_display)"
 
+# The program makes the output folder afresh: its output joins the folder once it has ended.
+output=$(mktemp)
 status=0
-hudlink_wine_on_display "$demo_display" "$out/demo-output.txt" "$build/tools/demo/hudlink_demo.exe" --api "$api" \
+hudlink_wine_on_display "$demo_display" "$output" "$build/tools/demo/hudlink_demo.exe" --api "$api" \
   --seconds "$seconds" --out "$(winepath -w "$out")" || status=$?
+mv "$output" "$out/demo-output.txt"
 
 # The game captured its frames as PPM files; the pictures are kept as PNG.
 for frame in "$out"/*.ppm; do
