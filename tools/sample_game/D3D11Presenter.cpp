@@ -203,24 +203,17 @@ void D3D11Presenter::resizeTarget(unsigned frame, Size size)
     m_record.check("IDXGISwapChain::ResizeTarget", result);
 }
 
-void D3D11Presenter::readPixel(unsigned frame, unsigned x, unsigned y)
+bool D3D11Presenter::readBackBuffer(Picture& picture)
 {
     Target& target = m_targets[0];
     ComPtr<ID3D11Texture2D> backBuffer;
     if (!m_record.check("IDXGISwapChain::GetBuffer",
             target.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
                 reinterpret_cast<void**>(backBuffer.GetAddressOf())))) {
-        return;
+        return false;
     }
     D3D11_TEXTURE2D_DESC description{};
     backBuffer->GetDesc(&description);
-    if (x >= description.Width || y >= description.Height) {
-        m_record.fail("readback x=" + std::to_string(x) + " y=" + std::to_string(y)
-            + " outside the back buffer");
-        return;
-    }
-    description.Width = 1;
-    description.Height = 1;
     description.MipLevels = 1;
     description.ArraySize = 1;
     description.Usage = D3D11_USAGE_STAGING;
@@ -230,21 +223,29 @@ void D3D11Presenter::readPixel(unsigned frame, unsigned x, unsigned y)
     ComPtr<ID3D11Texture2D> staging;
     if (!m_record.check("ID3D11Device::CreateTexture2D(staging)",
             target.device->CreateTexture2D(&description, nullptr, &staging))) {
-        return;
+        return false;
     }
-    const D3D11_BOX box{x, y, 0, x + 1, y + 1, 1};
-    target.context->CopySubresourceRegion(staging.Get(), 0, 0, 0, 0, backBuffer.Get(), 0, &box);
+    target.context->CopyResource(staging.Get(), backBuffer.Get());
     D3D11_MAPPED_SUBRESOURCE mapped{};
     if (!m_record.check("ID3D11DeviceContext::Map",
             target.context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped))) {
-        return;
+        return false;
     }
-    const auto* bytes = static_cast<const unsigned char*>(mapped.pData);
     const bool bgra = description.Format == DXGI_FORMAT_B8G8R8A8_UNORM;
-    const std::uint32_t rgb = bgra ? (bytes[2] << 16 | bytes[1] << 8 | bytes[0])
-                                   : (bytes[0] << 16 | bytes[1] << 8 | bytes[2]);
+    picture.width = description.Width;
+    picture.height = description.Height;
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (unsigned y = 0; y < picture.height; ++y) {
+        const auto* row = static_cast<const unsigned char*>(mapped.pData) + static_cast<std::size_t>(y) * mapped.RowPitch;
+        for (unsigned x = 0; x < picture.width; ++x) {
+            const unsigned char* bytes = row + 4 * x;
+            picture.rgb[static_cast<std::size_t>(y) * picture.width + x] = bgra
+                ? (bytes[2] << 16 | bytes[1] << 8 | bytes[0])
+                : (bytes[0] << 16 | bytes[1] << 8 | bytes[2]);
+        }
+    }
     target.context->Unmap(staging.Get(), 0);
-    m_record.write(readbackText(frame, x, y, rgb));
+    return true;
 }
 
 void D3D11Presenter::leaveFullscreen()

@@ -23,7 +23,7 @@ public:
     void resize(unsigned frame, Size size) override;
     void setFullscreen(unsigned frame, bool fullscreen) override;
     void resizeTarget(unsigned frame, Size size) override;
-    void readPixel(unsigned frame, unsigned x, unsigned y) override;
+    bool readBackBuffer(Picture& picture) override;
     void finalRelease() override;
 
 private:

@@ -282,40 +282,41 @@ void D3D9Presenter::resizeTarget(unsigned, Size)
     m_record.fail("resize-target: Direct3D 9 has no ResizeTarget");
 }
 
-void D3D9Presenter::readPixel(unsigned frame, unsigned x, unsigned y)
+bool D3D9Presenter::readBackBuffer(Picture& picture)
 {
     IDirect3DDevice9* device = m_devices[0].Get();
     ComPtr<IDirect3DSurface9> backBuffer;
     if (!m_record.check("IDirect3DDevice9::GetBackBuffer",
             device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) {
-        return;
+        return false;
     }
     D3DSURFACE_DESC description{};
     backBuffer->GetDesc(&description);
-    if (x >= description.Width || y >= description.Height) {
-        m_record.fail("readback x=" + std::to_string(x) + " y=" + std::to_string(y)
-            + " outside the back buffer");
-        return;
-    }
     ComPtr<IDirect3DSurface9> copy;
     if (!m_record.check("IDirect3DDevice9::CreateOffscreenPlainSurface",
             device->CreateOffscreenPlainSurface(description.Width, description.Height,
                 description.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr))
         || !m_record.check("IDirect3DDevice9::GetRenderTargetData",
             device->GetRenderTargetData(backBuffer.Get(), copy.Get()))) {
-        return;
+        return false;
     }
     D3DLOCKED_RECT locked{};
-    const RECT pixel{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + 1),
-        static_cast<LONG>(y + 1)};
-    if (!m_record.check("IDirect3DSurface9::LockRect",
-            copy->LockRect(&locked, &pixel, D3DLOCK_READONLY))) {
-        return;
+    if (!m_record.check("IDirect3DSurface9::LockRect", copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        return false;
     }
-    // X8R8G8B8 and A8R8G8B8: one little-endian 0xAARRGGBB word.
-    const std::uint32_t word = *static_cast<const std::uint32_t*>(locked.pBits);
+    picture.width = description.Width;
+    picture.height = description.Height;
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (unsigned y = 0; y < picture.height; ++y) {
+        // X8R8G8B8 and A8R8G8B8: one little-endian 0xAARRGGBB word per pixel.
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const unsigned char*>(locked.pBits) + static_cast<std::size_t>(y) * locked.Pitch);
+        for (unsigned x = 0; x < picture.width; ++x) {
+            picture.rgb[static_cast<std::size_t>(y) * picture.width + x] = row[x] & 0xFFFFFF;
+        }
+    }
     copy->UnlockRect();
-    m_record.write(readbackText(frame, x, y, word));
+    return true;
 }
 
 void D3D9Presenter::finalRelease()

@@ -1,5 +1,6 @@
 #include "tools/sample_game/ExportCaller.h"
 
+#include <exception>
 #include <utility>
 
 namespace SampleGame {
@@ -31,11 +32,11 @@ bool ExportCaller::load()
     return m_loaded;
 }
 
-GameExport ExportCaller::find(const std::string& name) const
+HMODULE ExportCaller::find(const std::string& name) const
 {
     for (const HMODULE library : m_libraries) {
-        if (const FARPROC found = ::GetProcAddress(library, name.c_str())) {
-            return reinterpret_cast<GameExport>(reinterpret_cast<void*>(found));
+        if (::GetProcAddress(library, name.c_str()) != nullptr) {
+            return library;
         }
     }
     return nullptr;
@@ -46,17 +47,30 @@ void ExportCaller::call(const ExportCall& call)
     if (!load()) {
         return;
     }
-    const GameExport function = find(call.exportName);
-    if (function == nullptr) {
+    const HMODULE library = find(call.exportName);
+    if (library == nullptr) {
         m_record.check(("GetProcAddress(" + call.exportName + ")").c_str(),
             HRESULT_FROM_WIN32(::GetLastError()));
         return;
     }
     const std::string when = call.beforeDevice ? "before-device" : std::to_string(call.afterFrame);
-    const int result = function(call.argument.c_str());
+    HudlinkCaller::Outcome outcome;
+    if (HudlinkCaller::knows(call.exportName)) {
+        try {
+            outcome = m_hudlink.call(library, call.exportName, call.argument);
+        } catch (const std::exception& error) {
+            m_record.fail("call=" + call.exportName + " error=" + error.what());
+            return;
+        }
+    } else {
+        const auto function = reinterpret_cast<GameExport>(
+            reinterpret_cast<void*>(::GetProcAddress(library, call.exportName.c_str())));
+        outcome.result = function(call.argument.c_str());
+    }
     // The argument goes last: it may hold blanks.
     m_record.write("call when=" + when + " export=" + call.exportName + " result="
-        + std::to_string(result) + " thread=" + threadText() + " argument=" + call.argument);
+        + std::to_string(outcome.result) + outcome.fields + " thread=" + threadText()
+        + " argument=" + call.argument);
 }
 
 } // namespace SampleGame

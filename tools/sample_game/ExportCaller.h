@@ -5,10 +5,12 @@
 // The contract of an export the game calls (a test DLL's or a library's):
 //     extern "C" __declspec(dllexport) int NAME(const char* argument);
 // `argument` is the text after the second colon of --call (empty, never null); the int comes
-// back into the record as "call ... result=N".
+// back into the record as "call ... result=N". The exports of hudlink.dll itself are called with
+// their own signatures and parameter blocks instead (HudlinkCaller.h).
 
 #include "tools/sample_game/GameOptions.h"
 #include "tools/sample_game/GameRecord.h"
+#include "tools/sample_game/HudlinkCaller.h"
 
 #include <windows.h>
 
@@ -27,13 +29,15 @@ public:
     ExportCaller& operator=(const ExportCaller&) = delete;
     ~ExportCaller() = default; // the libraries stay loaded: their hooks may outlive any call
 
-    // Writes "call when=W export=E result=N thread=T argument=A", or a failure. Any thread.
+    // Writes "call when=W export=E result=N [id=N] thread=T argument=A", or a failure. Any
+    // thread.
     void call(const ExportCall& call);
 
 private:
     // Once; false when a library could not be loaded.
     bool load();
-    GameExport find(const std::string& name) const;
+    // The first library that has the export; null when none has it.
+    HMODULE find(const std::string& name) const;
 
     const std::vector<std::string> m_libraryPaths;
     GameRecord& m_record;
@@ -41,6 +45,7 @@ private:
     bool m_loadTried = false;
     bool m_loaded = false;
     std::vector<HMODULE> m_libraries;
+    HudlinkCaller m_hudlink;
 };
 
 } // namespace SampleGame

@@ -4,6 +4,7 @@
 #include "tools/sample_game/D3D9Presenter.h"
 
 #include <exception>
+#include <sstream>
 #include <thread>
 
 namespace SampleGame {
@@ -39,6 +40,12 @@ std::string windowText(const char* event, const GameWindow& window)
 Game::Game(const GameOptions& options, GameRecord& record)
     : m_options(options), m_record(record), m_exports(options.libraryPaths, record)
 {
+    if (!options.commandsPath.empty()) {
+        m_commands = std::make_unique<CommandFile>(options.commandsPath);
+    }
+    if (options.watchCursor) {
+        m_cursor = std::make_unique<CursorWatcher>(record);
+    }
 }
 
 Game::~Game() = default;
@@ -82,6 +89,10 @@ void Game::makeWindows()
     m_windows[0] = std::make_unique<GameWindow>(m_record, L"hudlink sample game", m_options.size,
         0, 0, m_options.foreground, m_options.recordMouseMoves);
     m_record.write(windowText("window", *m_windows[0]));
+    if (m_options.timerMs != 0) {
+        // A steady flow of messages, as a game's window has from its timers and the player.
+        ::SetTimer(m_windows[0]->handle(), 1, m_options.timerMs, nullptr);
+    }
     if (m_options.second != Second::None) {
         m_windows[1] = std::make_unique<GameWindow>(m_record, L"hudlink sample game (second)",
             m_options.size, static_cast<int>(m_options.size.width) + 40, 0, false,
@@ -126,6 +137,10 @@ void Game::renderFrames()
     m_firstFrameStart = m_reportStart;
     for (unsigned frame = 1; m_options.frames == 0 || frame <= m_options.frames; ++frame) {
         if (!m_options.renderThread && !pumpMessages()) {
+            break;
+        }
+        if (m_quitCommanded) {
+            m_record.write("quit frame=" + std::to_string(frame));
             break;
         }
         if (windowClosed()) {
@@ -200,14 +215,7 @@ void Game::beforeFrame(unsigned frame)
         m_secondMade = true;
     }
     if (frame == m_options.destroyWindowAt) {
-        GameWindow& window = *m_windows[0];
-        window.post([this, &window, frame] {
-            window.destroy();
-            m_record.write("window-destroyed frame=" + std::to_string(frame) + " thread="
-                + threadText());
-        });
-        window.runPostedTasksOrWait();
-        m_windowDestroyed = true;
+        destroyWindow(frame);
     }
     for (const auto& change : m_options.fullscreenChanges) {
         if (change.frame == frame) {
@@ -231,6 +239,17 @@ void Game::beforeFrame(unsigned frame)
             m_presenter->resize(frame, resize.size);
         }
     }
+}
+
+void Game::destroyWindow(unsigned frame)
+{
+    GameWindow& window = *m_windows[0];
+    window.post([this, &window, frame] {
+        window.destroy();
+        m_record.write("window-destroyed frame=" + std::to_string(frame) + " thread=" + threadText());
+    });
+    window.runPostedTasksOrWait();
+    m_windowDestroyed = true;
 }
 
 void Game::presentFrame(unsigned frame)
@@ -259,10 +278,14 @@ void Game::afterFrame(unsigned frame)
     m_framesPresented = frame;
     for (const auto& readback : m_options.readbacks) {
         if (readback.frame == frame && !m_windowDestroyed) {
-            m_presenter->readPixel(frame, readback.x, readback.y);
+            readPixel(frame, readback.x, readback.y);
         }
     }
+    if (m_cursor) {
+        m_cursor->check(frame);
+    }
     callExports(false, frame);
+    runCommands(frame);
     if (m_options.reportEvery != 0 && frame % m_options.reportEvery == 0) {
         const std::int64_t end = performanceCounter();
         m_record.write("frames count=" + std::to_string(frame) + " present-ns="
@@ -287,6 +310,95 @@ void Game::callExports(bool beforeDevice, unsigned frame)
             m_exports.call(call);
         }
     }
+}
+
+void Game::runCommands(unsigned frame)
+{
+    if (!m_commands) {
+        return;
+    }
+    for (const auto& command : m_commands->newLines()) {
+        m_record.write("command frame=" + std::to_string(frame) + " argument=" + command);
+        try {
+            runCommand(frame, command);
+        } catch (const std::invalid_argument& error) {
+            m_record.fail(std::string("command error=") + error.what());
+        }
+    }
+}
+
+// The commands, one a line:
+//   call EXPORT[:ARGUMENT]   as --call, now
+//   capture FILE             the back buffer as a PPM file: "capture frame=N width=W height=H file=F"
+//   readback X Y             as --readback-at, now
+//   resize WxH               as --resize-at, before the next frame
+//   destroy-window           as --destroy-window-at, now: the frames go on unpresented
+//   mark TEXT                "mark frame=N argument=TEXT": where the game is
+//   quit                     ends the render loop before the next frame
+void Game::runCommand(unsigned frame, const std::string& command)
+{
+    std::istringstream in(command);
+    std::string name;
+    in >> name;
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    if (name == "call") {
+        const auto colon = rest.find(':');
+        ExportCall call;
+        call.afterFrame = frame;
+        call.exportName = rest.substr(0, colon);
+        call.argument = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+        m_exports.call(call);
+    } else if (name == "capture" && !rest.empty()) {
+        capture(frame, rest);
+    } else if (name == "readback") {
+        std::istringstream position(rest);
+        unsigned x = 0;
+        unsigned y = 0;
+        if (!(position >> x >> y)) {
+            throw std::invalid_argument("readback wants X Y: " + command);
+        }
+        readPixel(frame, x, y);
+    } else if (name == "resize") {
+        m_presenter->resize(frame, parseSize(rest, "resize"));
+    } else if (name == "destroy-window") {
+        destroyWindow(frame);
+    } else if (name == "mark") {
+        m_record.write("mark frame=" + std::to_string(frame) + " argument=" + rest);
+    } else if (name == "quit") {
+        m_quitCommanded = true;
+    } else {
+        throw std::invalid_argument("unknown command: " + command);
+    }
+}
+
+void Game::readPixel(unsigned frame, unsigned x, unsigned y)
+{
+    Picture picture;
+    if (!m_presenter->readBackBuffer(picture)) {
+        return;
+    }
+    if (x >= picture.width || y >= picture.height) {
+        m_record.fail("readback x=" + std::to_string(x) + " y=" + std::to_string(y) + " outside the back buffer");
+        return;
+    }
+    m_record.write(readbackText(frame, x, y, picture.at(x, y)));
+}
+
+void Game::capture(unsigned frame, const std::string& path)
+{
+    Picture picture;
+    if (!m_presenter->readBackBuffer(picture)) {
+        return;
+    }
+    try {
+        writePpm(picture, path);
+    } catch (const std::runtime_error& error) {
+        m_record.fail(std::string("capture error=") + error.what());
+        return;
+    }
+    m_record.write("capture frame=" + std::to_string(frame) + " width=" + std::to_string(picture.width)
+        + " height=" + std::to_string(picture.height) + " file=" + path);
 }
 
 } // namespace SampleGame

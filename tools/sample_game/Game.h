@@ -1,8 +1,10 @@
 #pragma once
 // The sample game: its windows on the window thread (the thread that runs the game), a render
 // loop on that thread or on a thread of its own, the scheduled resizes, resets, readbacks and
-// export calls, and the exit code.
+// export calls, the commands a test sends while it runs, and the exit code.
 
+#include "tools/sample_game/CommandFile.h"
+#include "tools/sample_game/CursorWatcher.h"
 #include "tools/sample_game/ExportCaller.h"
 #include "tools/sample_game/GameOptions.h"
 #include "tools/sample_game/GameRecord.h"
@@ -39,6 +41,11 @@ private:
     void presentFrame(unsigned frame);
     void afterFrame(unsigned frame);
     void callExports(bool beforeDevice, unsigned frame);
+    void destroyWindow(unsigned frame);
+    void runCommands(unsigned frame);
+    void runCommand(unsigned frame, const std::string& command);
+    void readPixel(unsigned frame, unsigned x, unsigned y);
+    void capture(unsigned frame, const std::string& path);
     bool windowClosed() const;
     // Ends the frames at --seconds; keeps to --fps.
     bool timeIsUp() const;
@@ -51,7 +58,10 @@ private:
     ExportCaller m_exports;
     std::unique_ptr<GameWindow> m_windows[2];
     std::unique_ptr<Presenter> m_presenter;
+    std::unique_ptr<CommandFile> m_commands;
+    std::unique_ptr<CursorWatcher> m_cursor;
     std::atomic<bool> m_quit{false};
+    bool m_quitCommanded = false;
     bool m_windowDestroyed = false;
     bool m_secondMade = false;
     unsigned m_framesPresented = 0;

@@ -5,6 +5,23 @@
 
 namespace SampleGame {
 
+Size parseSize(const std::string& text, const std::string& what)
+{
+    const auto x = text.find('x');
+    try {
+        std::size_t usedWidth = 0;
+        std::size_t usedHeight = 0;
+        const Size result{static_cast<unsigned>(std::stoul(text.substr(0, x), &usedWidth)),
+            static_cast<unsigned>(std::stoul(text.substr(x + 1), &usedHeight))};
+        if (x != std::string::npos && usedWidth == x && usedHeight == text.size() - x - 1
+            && result.width > 0 && result.height > 0) {
+            return result;
+        }
+    } catch (const std::exception&) {
+    }
+    throw std::invalid_argument(what + " wants WIDTHxHEIGHT, not " + text);
+}
+
 namespace {
 
 class Arguments {
@@ -38,23 +55,7 @@ public:
         return static_cast<unsigned>(parsed);
     }
 
-    Size size(const std::string& option)
-    {
-        const std::string text = value(option);
-        const auto x = text.find('x');
-        try {
-            std::size_t usedWidth = 0;
-            std::size_t usedHeight = 0;
-            const Size result{static_cast<unsigned>(std::stoul(text.substr(0, x), &usedWidth)),
-                static_cast<unsigned>(std::stoul(text.substr(x + 1), &usedHeight))};
-            if (x != std::string::npos && usedWidth == x && usedHeight == text.size() - x - 1
-                && result.width > 0 && result.height > 0) {
-                return result;
-            }
-        } catch (const std::exception&) {
-        }
-        throw std::invalid_argument(option + " wants WIDTHxHEIGHT, not " + text);
-    }
+    Size size(const std::string& option) { return parseSize(value(option), option); }
 
 private:
     int m_argc;
@@ -137,9 +138,12 @@ void checkConsistency(const GameOptions& options)
     if ((d3d9 && d3d11Only) || (!d3d9 && d3d9Only)) {
         throw std::invalid_argument("an option of the other API was given");
     }
-    const bool needsLibrary = !options.calls.empty();
-    if (needsLibrary != !options.libraryPaths.empty()) {
-        throw std::invalid_argument("--load and --call go together");
+    const bool callsExports = !options.calls.empty() || !options.commandsPath.empty();
+    if (!options.calls.empty() && options.libraryPaths.empty()) {
+        throw std::invalid_argument("--call needs --load");
+    }
+    if (!options.libraryPaths.empty() && !callsExports) {
+        throw std::invalid_argument("--load needs --call or --commands");
     }
     if ((options.switchEvery != 0 || options.secondAt != 0) && options.second == Second::None) {
         throw std::invalid_argument("--switch-every and --second-at need --second");
@@ -209,6 +213,12 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.secondAt = arguments.number(option);
         } else if (option == "--switch-every") {
             options.switchEvery = arguments.number(option);
+        } else if (option == "--commands") {
+            options.commandsPath = arguments.value(option);
+        } else if (option == "--timer") {
+            options.timerMs = arguments.number(option);
+        } else if (option == "--watch-cursor") {
+            options.watchCursor = true;
         } else if (option == "--load") {
             options.libraryPaths.push_back(arguments.value(option));
         } else if (option == "--call") {

@@ -68,6 +68,9 @@ struct GameOptions {
     Second second = Second::None;
     unsigned secondAt = 0;            // 0: made with the first; N: made before frame N
     unsigned switchEvery = 0;         // 0: both targets every frame; N: N frames each in turn
+    std::string commandsPath;         // --commands: lines a test appends while the game runs
+    bool watchCursor = false;         // --watch-cursor: record each change of the visible cursor
+    unsigned timerMs = 0;             // --timer MS: a WM_TIMER to the first window every MS ms
     std::vector<std::string> libraryPaths; // --load: the DLLs whose exports --call names
     std::vector<ExportCall> calls;
     bool callsOnOwnThread = false;    // each call on a new thread, as a launcher's thread would
@@ -79,6 +82,9 @@ struct GameOptions {
     unsigned destroyWindowAt = 0;     // 0: never; N: the window thread destroys the window before
                                       // frame N, and the frames go on without presenting
 };
+
+// "WIDTHxHEIGHT"; raises std::invalid_argument naming `what` otherwise.
+Size parseSize(const std::string& text, const std::string& what);
 
 // Raises std::invalid_argument on an unknown, incomplete or inconsistent option.
 GameOptions parseGameOptions(int argc, char** argv);

@@ -5,6 +5,7 @@
 // device, on the second window. Every call writes its own record lines and failures.
 
 #include "tools/sample_game/GameOptions.h"
+#include "tools/sample_game/Picture.h"
 
 #include <windows.h>
 #include <wrl/client.h>
@@ -30,8 +31,8 @@ public:
     virtual void setFullscreen(unsigned frame, bool fullscreen) = 0;
     // ResizeTarget of target 0 (Direct3D 11 only).
     virtual void resizeTarget(unsigned frame, Size size) = 0;
-    // Writes "readback frame=N x=X y=Y rgb=RRGGBB" for target 0's back buffer.
-    virtual void readPixel(unsigned frame, unsigned x, unsigned y) = 0;
+    // Copies target 0's back buffer; false (with a failure in the record) when it cannot.
+    virtual bool readBackBuffer(Picture& picture) = 0;
     // Releases everything; with --final-release, records the counts that the last Release of
     // the swap chain and the device returned.
     virtual void finalRelease() = 0;

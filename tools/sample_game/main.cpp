@@ -45,6 +45,13 @@
 //                               (after the device was made) or a frame number; an export is
 //                               `int EXPORT(const char*)` (ExportCaller.h)
 //   --calls-on-own-thread       each call on a thread of its own, as a launcher's thread would
+//                               (hudlink's own exports are called as a host calls them, with
+//                               their parameter blocks: HudlinkCaller.h)
+//   --commands FILE             run the commands a test appends to FILE while the game runs,
+//                               after each frame's calls (Game::runCommand lists them)
+//   --timer MS                  a WM_TIMER to the first window every MS ms, the steady flow
+//                               of messages a game's window has
+//   --watch-cursor              record the visible cursor whenever it changes
 //
 // The record gets one line per event: the event, then key=value fields (the last field of a
 // "call" line, argument, and of a "loaded" line, library, takes the rest of its line).
@@ -53,7 +60,8 @@
 // in Present over the interval), input (a key, mouse button or wheel message that the window
 // procedure received, with its thread and performance counter), device-lost, device-restored,
 // window-destroyed, closed, time-up, final-release, failed (a call of the game that failed, with
-// its HRESULT), exit.
+// its HRESULT), exit; with --commands also command (each one received), mark, capture and
+// quit; with --watch-cursor, cursor.
 // Direct3D 11 "device" lines carry requested-flags (what the game passed) and flags (what
 // GetCreationFlags answers: always 0 under Wine, whose GetCreationFlags is a stub). After a
 // discarding Present Wine hands back a cleared back buffer: read back with a sequential, copy or

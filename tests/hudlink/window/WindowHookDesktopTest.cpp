@@ -59,6 +59,9 @@ protected:
         ASSERT_TRUE(thread.sync());
         ASSERT_TRUE(listener.waitFor("onSubclassed"));
         thread.run([&] {
+            // Topmost, so that the windows that tests running beside this one make meanwhile
+            // stay beneath it and the pointer's moves reach it.
+            SetWindowPos(thread.window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             SetForegroundWindow(thread.window());
             SetFocus(thread.window());
         });

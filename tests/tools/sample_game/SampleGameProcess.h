@@ -1,26 +1,19 @@
 #pragma once
 // The sample game (tools/sample_game) as a second process, and the lines of its record.
 
+#include "tools/sample_game/RecordLine.h"
+
 #include <windows.h>
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace SampleGameTests {
 
-// "event key=value ...": a field "argument" or "library" takes the rest of the line.
-struct RecordLine {
-    std::string event;
-    std::map<std::string, std::string> fields;
-    std::string text;
-
-    const std::string& operator[](const std::string& key) const;
-};
-
-RecordLine parseRecordLine(const std::string& text);
+using SampleGame::parseRecordLine;
+using SampleGame::RecordLine;
 
 class SampleGameProcess {
 public:

@@ -1,0 +1,53 @@
+#include "tests/e2e/harness/ChildProcess.h"
+
+#include <stdexcept>
+
+namespace EndToEnd {
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::string commandLine = "\"" + program + "\"";
+    for (const auto& argument : arguments) {
+        commandLine += " \"" + argument + "\"";
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        throw std::runtime_error("cannot start " + program);
+    }
+    ::CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    id_ = info.dwProcessId;
+}
+
+ChildProcess::~ChildProcess()
+{
+    kill();
+    ::CloseHandle(process_);
+}
+
+bool ChildProcess::running() const
+{
+    return ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+void ChildProcess::kill()
+{
+    if (running()) {
+        ::TerminateProcess(process_, 99);
+        ::WaitForSingleObject(process_, 10000);
+    }
+}
+
+std::optional<DWORD> ChildProcess::waitForExit(std::chrono::milliseconds limit) const
+{
+    DWORD code = 0;
+    if (::WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0 ||
+        !::GetExitCodeProcess(process_, &code)) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+} // namespace EndToEnd
