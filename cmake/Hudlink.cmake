@@ -72,8 +72,8 @@ include(GoogleTest)
 #   hudlink_add_test(NAME <target> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]
 #                    [LABELS <labels...>] [RESOURCE_LOCK <names...>] [NO_GTEST_MAIN])
 # TIMEOUT, LABELS and RESOURCE_LOCK apply to every case. RESOURCE_LOCK desktop: the test needs the
-# foreground window, the keyboard or the mouse of the one shared display, so no two such cases run
-# at once. A test named <target> checks that the program starts and lists its cases; properties
+# foreground window, the keyboard or the mouse of the one shared display; such a case runs alone,
+# since any other test's window can take the activation or appear under the pointer. A test named <target> checks that the program starts and lists its cases; properties
 # set on it (ENVIRONMENT, FIXTURES_REQUIRED, ...) are given to every case too.
 function(hudlink_add_test)
   cmake_parse_arguments(arg "NO_GTEST_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
@@ -89,6 +89,9 @@ function(hudlink_add_test)
   set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
   if(arg_RESOURCE_LOCK)
     set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
+  endif()
+  if("desktop" IN_LIST arg_RESOURCE_LOCK)
+    set_tests_properties(${arg_NAME} PROPERTIES RUN_SERIAL TRUE)
   endif()
   # The cases are registered once the folder's build file has set whatever else it sets.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL hudlink_discover_cases [[${arg_NAME}]])")
