@@ -24,13 +24,7 @@ source "$here/wine-session.sh"
 source "$here/private-display.sh"
 build=${HUDLINK_BUILD:-$HUDLINK_ROOT/build}
 
-if $build_first; then
-  bash "$here/setup.sh"
-  hudlink_wine_session
-  bash "$here/build.sh" --target e2e_benchmark ipc_pipe_benchmark rendering_benchmark hudlink sample_game sample_host
-else
-  hudlink_wine_session
-fi
+hudlink_prepare "$build_first" e2e_benchmark ipc_pipe_benchmark rendering_benchmark hudlink sample_game sample_host
 trap hudlink_stop_private_display EXIT
 hudlink_start_private_display
 

@@ -42,14 +42,9 @@ fi
 
 source "$here/env.sh"
 source "$here/wine-session.sh"
+source "$here/private-display.sh"
 build=${HUDLINK_BUILD:-$HUDLINK_ROOT/build}
-if $build_first; then
-  bash "$here/setup.sh"
-  hudlink_wine_session
-  bash "$here/build.sh" --target hudlink sample_game sample_host hudlink_demo
-else
-  hudlink_wine_session
-fi
+hudlink_prepare "$build_first" hudlink sample_game sample_host hudlink_demo
 session_display=$DISPLAY
 
 [ -n "$out" ] || out="$build/demo/$api-$(date +%Y%m%d-%H%M%S)"
@@ -57,7 +52,6 @@ rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-source "$here/private-display.sh"
 if $visible; then
   demo_display=$user_display
 else

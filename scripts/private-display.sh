@@ -1,9 +1,23 @@
-# Sourced by the demo and the end-to-end benchmark: a virtual X display of their own, so that
-# their windows, clicks and keys meet no other program's, and a Windows program run there. The
-# Wine session (wine-session.sh) must be up first.
+# Sourced by the demo and the end-to-end benchmark, after env.sh and wine-session.sh: their
+# set-up, a virtual X display of their own, so that their windows, clicks and keys meet no other
+# program's, and a Windows program run there.
+
+# hudlink_prepare BUILD_FIRST TARGET...: with BUILD_FIRST true, sets the machine up and builds the
+# targets as scripts/test.sh does; either way the Wine session is up afterwards.
+hudlink_prepare() {
+  local build_first=$1
+  shift
+  if $build_first; then
+    bash "$HUDLINK_ROOT/scripts/setup.sh"
+    hudlink_wine_session
+    bash "$HUDLINK_ROOT/scripts/build.sh" --target "$@"
+  else
+    hudlink_wine_session
+  fi
+}
 
 # Starts Xvfb on a free display number; sets hudlink_private_display (":N") and
-# hudlink_private_display_pid. The session's desktop process must run on the session's own
+# hudlink_private_display_pid. The Wine session must be up. The session's desktop process must run on the session's own
 # display, or the session's other windows would end with this one: it is started there first.
 hudlink_start_private_display() {
   local number_file
