@@ -29,10 +29,10 @@ bool isFlip(DXGI_SWAP_EFFECT effect)
 
 D3D11Presenter::D3D11Presenter(const GameOptions& options, GameRecord& record,
     std::array<HWND, 2> windows)
-    : m_options(options), m_record(record)
+    : options_(options), record_(record)
 {
-    m_targets[0].window = windows[0];
-    m_targets[1].window = windows[1];
+    targets_[0].window = windows[0];
+    targets_[1].window = windows[1];
 }
 
 D3D11Presenter::~D3D11Presenter()
@@ -42,16 +42,16 @@ D3D11Presenter::~D3D11Presenter()
 
 DXGI_SWAP_CHAIN_DESC D3D11Presenter::swapChainDescription(HWND window) const
 {
-    const DXGI_SWAP_EFFECT effect = swapEffectOf(m_options.swapEffect);
+    const DXGI_SWAP_EFFECT effect = swapEffectOf(options_.swapEffect);
     DXGI_SWAP_CHAIN_DESC description{};
-    description.BufferDesc.Width = m_options.size.width;
-    description.BufferDesc.Height = m_options.size.height;
-    description.BufferDesc.Format = m_options.format == "bgra" ? DXGI_FORMAT_B8G8R8A8_UNORM
+    description.BufferDesc.Width = options_.size.width;
+    description.BufferDesc.Height = options_.size.height;
+    description.BufferDesc.Format = options_.format == "bgra" ? DXGI_FORMAT_B8G8R8A8_UNORM
                                                                : DXGI_FORMAT_R8G8B8A8_UNORM;
     description.SampleDesc.Count = 1;
     description.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
     description.BufferCount
-        = m_options.bufferCount != 0 ? m_options.bufferCount : (isFlip(effect) ? 2 : 1);
+        = options_.bufferCount != 0 ? options_.bufferCount : (isFlip(effect) ? 2 : 1);
     description.OutputWindow = window;
     description.Windowed = TRUE;
     description.SwapEffect = effect;
@@ -61,21 +61,21 @@ DXGI_SWAP_CHAIN_DESC D3D11Presenter::swapChainDescription(HWND window) const
 
 UINT D3D11Presenter::creationFlags() const
 {
-    return m_options.bgraSupport ? D3D11_CREATE_DEVICE_BGRA_SUPPORT : 0;
+    return options_.bgraSupport ? D3D11_CREATE_DEVICE_BGRA_SUPPORT : 0;
 }
 
 void D3D11Presenter::createDeviceAndSwapChain(Target& target)
 {
     const UINT flags = creationFlags();
-    if (!m_options.createDeviceThenSwapChain) {
+    if (!options_.createDeviceThenSwapChain) {
         DXGI_SWAP_CHAIN_DESC description = swapChainDescription(target.window);
-        m_record.require("D3D11CreateDeviceAndSwapChain",
+        record_.require("D3D11CreateDeviceAndSwapChain",
             ::D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags,
                 nullptr, 0, D3D11_SDK_VERSION, &description, &target.swapChain, &target.device,
                 nullptr, &target.context));
         return;
     }
-    m_record.require("D3D11CreateDevice",
+    record_.require("D3D11CreateDevice",
         ::D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags, nullptr, 0,
             D3D11_SDK_VERSION, &target.device, nullptr, &target.context));
     createSwapChain(target);
@@ -87,31 +87,31 @@ void D3D11Presenter::createSwapChain(Target& target)
     ComPtr<IDXGIDevice> dxgiDevice;
     ComPtr<IDXGIAdapter> adapter;
     ComPtr<IDXGIFactory> factory;
-    m_record.require("ID3D11Device::QueryInterface(IDXGIDevice)", target.device.As(&dxgiDevice));
-    m_record.require("IDXGIDevice::GetAdapter", dxgiDevice->GetAdapter(&adapter));
-    m_record.require("IDXGIAdapter::GetParent(IDXGIFactory)",
+    record_.require("ID3D11Device::QueryInterface(IDXGIDevice)", target.device.As(&dxgiDevice));
+    record_.require("IDXGIDevice::GetAdapter", dxgiDevice->GetAdapter(&adapter));
+    record_.require("IDXGIAdapter::GetParent(IDXGIFactory)",
         adapter->GetParent(__uuidof(IDXGIFactory),
             reinterpret_cast<void**>(factory.GetAddressOf())));
     DXGI_SWAP_CHAIN_DESC description = swapChainDescription(target.window);
-    m_record.require("IDXGIFactory::CreateSwapChain",
+    record_.require("IDXGIFactory::CreateSwapChain",
         factory->CreateSwapChain(target.device.Get(), &description, &target.swapChain));
 }
 
 void D3D11Presenter::createView(Target& target)
 {
     ComPtr<ID3D11Texture2D> backBuffer;
-    m_record.require("IDXGISwapChain::GetBuffer",
+    record_.require("IDXGISwapChain::GetBuffer",
         target.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
             reinterpret_cast<void**>(backBuffer.GetAddressOf())));
-    m_record.require("ID3D11Device::CreateRenderTargetView",
+    record_.require("ID3D11Device::CreateRenderTargetView",
         target.device->CreateRenderTargetView(backBuffer.Get(), nullptr, &target.view));
 }
 
 void D3D11Presenter::recordDevice(unsigned index, const Target& target)
 {
     DXGI_SWAP_CHAIN_DESC description{};
-    m_record.check("IDXGISwapChain::GetDesc", target.swapChain->GetDesc(&description));
-    m_record.write("device target=" + std::to_string(index) + " api=d3d11 device="
+    record_.check("IDXGISwapChain::GetDesc", target.swapChain->GetDesc(&description));
+    record_.write("device target=" + std::to_string(index) + " api=d3d11 device="
         + handleText(target.device.Get()) + " swap-chain=" + handleText(target.swapChain.Get())
         + " requested-flags=" + hexText(creationFlags()) + " flags="
         + hexText(target.device->GetCreationFlags()) + " feature-level="
@@ -126,17 +126,17 @@ void D3D11Presenter::recordDevice(unsigned index, const Target& target)
 
 void D3D11Presenter::create()
 {
-    createDeviceAndSwapChain(m_targets[0]);
-    createView(m_targets[0]);
-    recordDevice(0, m_targets[0]);
+    createDeviceAndSwapChain(targets_[0]);
+    createView(targets_[0]);
+    recordDevice(0, targets_[0]);
 }
 
 void D3D11Presenter::createSecond()
 {
-    Target& second = m_targets[1];
-    if (m_options.second == Second::SwapChain) {
-        second.device = m_targets[0].device;
-        second.context = m_targets[0].context;
+    Target& second = targets_[1];
+    if (options_.second == Second::SwapChain) {
+        second.device = targets_[0].device;
+        second.context = targets_[0].context;
         createSwapChain(second);
     } else {
         createDeviceAndSwapChain(second);
@@ -147,47 +147,47 @@ void D3D11Presenter::createSecond()
 
 std::int64_t D3D11Presenter::present(unsigned, unsigned index)
 {
-    Target& target = m_targets[index];
-    const std::uint32_t colour = m_options.clearColour;
+    Target& target = targets_[index];
+    const std::uint32_t colour = options_.clearColour;
     const float rgba[4] = {((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
         (colour & 0xFF) / 255.0f, 1.0f};
     // The game's target stays bound through Present, as most games leave it.
     target.context->OMSetRenderTargets(1, target.view.GetAddressOf(), nullptr);
     target.context->ClearRenderTargetView(target.view.Get(), rgba);
-    if (m_options.testPresent) {
-        m_record.check("IDXGISwapChain::Present(DXGI_PRESENT_TEST)",
+    if (options_.testPresent) {
+        record_.check("IDXGISwapChain::Present(DXGI_PRESENT_TEST)",
             target.swapChain->Present(0, DXGI_PRESENT_TEST));
     }
     const std::int64_t before = performanceCounter();
-    const HRESULT result = target.swapChain->Present(m_options.syncInterval, 0);
+    const HRESULT result = target.swapChain->Present(options_.syncInterval, 0);
     const std::int64_t ticks = performanceCounter() - before;
-    m_record.check("IDXGISwapChain::Present", result);
+    record_.check("IDXGISwapChain::Present", result);
     return ticks;
 }
 
 void D3D11Presenter::resize(unsigned frame, Size size)
 {
-    Target& target = m_targets[0];
+    Target& target = targets_[0];
     // ResizeBuffers fails while anything holds a back buffer: the view and its binding go first.
     target.context->OMSetRenderTargets(0, nullptr, nullptr);
     target.view.Reset();
     target.context->Flush();
     const HRESULT result = target.swapChain->ResizeBuffers(0, size.width, size.height,
         DXGI_FORMAT_UNKNOWN, DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH);
-    m_record.write("resize frame=" + std::to_string(frame) + " width=" + std::to_string(size.width)
+    record_.write("resize frame=" + std::to_string(frame) + " width=" + std::to_string(size.width)
         + " height=" + std::to_string(size.height) + " hr=" + hexText(result));
-    m_record.check("IDXGISwapChain::ResizeBuffers", result);
+    record_.check("IDXGISwapChain::ResizeBuffers", result);
     createView(target);
 }
 
 void D3D11Presenter::setFullscreen(unsigned frame, bool fullscreen)
 {
-    Target& target = m_targets[0];
+    Target& target = targets_[0];
     const HRESULT result = target.swapChain->SetFullscreenState(fullscreen ? TRUE : FALSE, nullptr);
-    m_record.write("fullscreen frame=" + std::to_string(frame) + " state="
+    record_.write("fullscreen frame=" + std::to_string(frame) + " state="
         + std::to_string(fullscreen) + " hr=" + hexText(result));
-    if (m_record.check("IDXGISwapChain::SetFullscreenState", result)) {
-        m_fullscreen = fullscreen;
+    if (record_.check("IDXGISwapChain::SetFullscreenState", result)) {
+        fullscreen_ = fullscreen;
     }
 }
 
@@ -196,18 +196,18 @@ void D3D11Presenter::resizeTarget(unsigned frame, Size size)
     DXGI_MODE_DESC mode{};
     mode.Width = size.width;
     mode.Height = size.height;
-    const HRESULT result = m_targets[0].swapChain->ResizeTarget(&mode);
-    m_record.write("resize-target frame=" + std::to_string(frame) + " width="
+    const HRESULT result = targets_[0].swapChain->ResizeTarget(&mode);
+    record_.write("resize-target frame=" + std::to_string(frame) + " width="
         + std::to_string(size.width) + " height=" + std::to_string(size.height) + " hr="
         + hexText(result) + " thread=" + threadText());
-    m_record.check("IDXGISwapChain::ResizeTarget", result);
+    record_.check("IDXGISwapChain::ResizeTarget", result);
 }
 
 bool D3D11Presenter::readBackBuffer(Picture& picture)
 {
-    Target& target = m_targets[0];
+    Target& target = targets_[0];
     ComPtr<ID3D11Texture2D> backBuffer;
-    if (!m_record.check("IDXGISwapChain::GetBuffer",
+    if (!record_.check("IDXGISwapChain::GetBuffer",
             target.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
                 reinterpret_cast<void**>(backBuffer.GetAddressOf())))) {
         return false;
@@ -221,13 +221,13 @@ bool D3D11Presenter::readBackBuffer(Picture& picture)
     description.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
     description.MiscFlags = 0;
     ComPtr<ID3D11Texture2D> staging;
-    if (!m_record.check("ID3D11Device::CreateTexture2D(staging)",
+    if (!record_.check("ID3D11Device::CreateTexture2D(staging)",
             target.device->CreateTexture2D(&description, nullptr, &staging))) {
         return false;
     }
     target.context->CopyResource(staging.Get(), backBuffer.Get());
     D3D11_MAPPED_SUBRESOURCE mapped{};
-    if (!m_record.check("ID3D11DeviceContext::Map",
+    if (!record_.check("ID3D11DeviceContext::Map",
             target.context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped))) {
         return false;
     }
@@ -251,16 +251,16 @@ bool D3D11Presenter::readBackBuffer(Picture& picture)
 void D3D11Presenter::leaveFullscreen()
 {
     // A swap chain must not be released in full-screen state.
-    if (m_fullscreen && m_targets[0].swapChain) {
-        m_targets[0].swapChain->SetFullscreenState(FALSE, nullptr);
-        m_fullscreen = false;
+    if (fullscreen_ && targets_[0].swapChain) {
+        targets_[0].swapChain->SetFullscreenState(FALSE, nullptr);
+        fullscreen_ = false;
     }
 }
 
 void D3D11Presenter::finalRelease()
 {
     leaveFullscreen();
-    for (Target& target : m_targets) {
+    for (Target& target : targets_) {
         if (target.context) {
             target.context->ClearState();
             target.context->Flush();
@@ -271,12 +271,12 @@ void D3D11Presenter::finalRelease()
     std::string line = "final-release";
     bool released = true;
     for (unsigned index = 2; index-- > 0;) {
-        Target& target = m_targets[index];
+        Target& target = targets_[index];
         if (!target.swapChain) {
             continue;
         }
         // A second swap chain of the first device shares that device: its copy goes quietly.
-        const bool ownDevice = index == 0 || m_options.second == Second::Device;
+        const bool ownDevice = index == 0 || options_.second == Second::Device;
         const ULONG swapChainCount = releaseLast(target.swapChain);
         ULONG deviceCount = 0;
         if (ownDevice) {
@@ -291,12 +291,12 @@ void D3D11Presenter::finalRelease()
         }
         released = released && swapChainCount == 0 && deviceCount == 0;
     }
-    if (!m_options.finalRelease) {
+    if (!options_.finalRelease) {
         return;
     }
-    m_record.write(line);
+    record_.write(line);
     if (!released) {
-        m_record.fail("final-release: a last Release did not return 0");
+        record_.fail("final-release: a last Release did not return 0");
     }
 }
 

@@ -46,10 +46,10 @@ private:
     void recordDevice(unsigned index, const Target& target);
     void leaveFullscreen();
 
-    const GameOptions& m_options;
-    GameRecord& m_record;
-    std::array<Target, 2> m_targets;
-    bool m_fullscreen = false;
+    const GameOptions& options_;
+    GameRecord& record_;
+    std::array<Target, 2> targets_;
+    bool fullscreen_ = false;
 };
 
 } // namespace SampleGame

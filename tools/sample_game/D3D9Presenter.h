@@ -42,17 +42,17 @@ private:
     // once TestCooperativeLevel allows it; until then its frames are not drawn.
     bool restoreIfLost(unsigned frame, unsigned deviceIndex);
 
-    const GameOptions& m_options;
-    GameRecord& m_record;
-    std::array<HWND, 2> m_windows;
-    ComPtr<IDirect3D9> m_d3d;
-    ComPtr<IDirect3D9Ex> m_d3dEx;
-    std::array<ComPtr<IDirect3DDevice9>, 2> m_devices; // [1]: --second device
-    std::array<bool, 2> m_lost{};
-    std::array<D3DPRESENT_PARAMETERS, 2> m_parameters{}; // as created or last reset
-    ComPtr<IDirect3DSwapChain9> m_secondSwapChain;     // --second swap-chain
-    bool m_secondSwapChainMade = false;                // made again after every Reset
-    ComPtr<IDirect3DTexture9> m_defaultPoolTexture;    // --default-pool-resource
+    const GameOptions& options_;
+    GameRecord& record_;
+    std::array<HWND, 2> windows_;
+    ComPtr<IDirect3D9> d3d_;
+    ComPtr<IDirect3D9Ex> d3dEx_;
+    std::array<ComPtr<IDirect3DDevice9>, 2> devices_; // [1]: --second device
+    std::array<bool, 2> lost_{};
+    std::array<D3DPRESENT_PARAMETERS, 2> parameters_{}; // as created or last reset
+    ComPtr<IDirect3DSwapChain9> secondSwapChain_;     // --second swap-chain
+    bool secondSwapChainMade_ = false;                // made again after every Reset
+    ComPtr<IDirect3DTexture9> defaultPoolTexture_;    // --default-pool-resource
 };
 
 } // namespace SampleGame

@@ -6,35 +6,35 @@
 namespace SampleGame {
 
 ExportCaller::ExportCaller(std::vector<std::string> libraryPaths, GameRecord& record)
-    : m_libraryPaths(std::move(libraryPaths)), m_record(record)
+    : libraryPaths_(std::move(libraryPaths)), record_(record)
 {
 }
 
 bool ExportCaller::load()
 {
-    std::lock_guard<std::mutex> lock(m_loadMutex);
-    if (!m_loadTried) {
-        m_loadTried = true;
-        m_loaded = true;
-        for (const auto& path : m_libraryPaths) {
+    std::lock_guard<std::mutex> lock(loadMutex_);
+    if (!loadTried_) {
+        loadTried_ = true;
+        loaded_ = true;
+        for (const auto& path : libraryPaths_) {
             const HMODULE library = ::LoadLibraryA(path.c_str());
             if (library == nullptr) {
-                m_record.check("LoadLibraryA", HRESULT_FROM_WIN32(::GetLastError()));
-                m_loaded = false;
+                record_.check("LoadLibraryA", HRESULT_FROM_WIN32(::GetLastError()));
+                loaded_ = false;
                 break;
             }
-            m_libraries.push_back(library);
+            libraries_.push_back(library);
             // The path goes last: it may hold blanks.
-            m_record.write("loaded module=" + handleText(library) + " thread=" + threadText()
+            record_.write("loaded module=" + handleText(library) + " thread=" + threadText()
                 + " library=" + path);
         }
     }
-    return m_loaded;
+    return loaded_;
 }
 
 HMODULE ExportCaller::find(const std::string& name) const
 {
-    for (const HMODULE library : m_libraries) {
+    for (const HMODULE library : libraries_) {
         if (::GetProcAddress(library, name.c_str()) != nullptr) {
             return library;
         }
@@ -49,7 +49,7 @@ void ExportCaller::call(const ExportCall& call)
     }
     const HMODULE library = find(call.exportName);
     if (library == nullptr) {
-        m_record.check(("GetProcAddress(" + call.exportName + ")").c_str(),
+        record_.check(("GetProcAddress(" + call.exportName + ")").c_str(),
             HRESULT_FROM_WIN32(::GetLastError()));
         return;
     }
@@ -57,9 +57,9 @@ void ExportCaller::call(const ExportCall& call)
     HudlinkCaller::Outcome outcome;
     if (HudlinkCaller::knows(call.exportName)) {
         try {
-            outcome = m_hudlink.call(library, call.exportName, call.argument);
+            outcome = hudlink_.call(library, call.exportName, call.argument);
         } catch (const std::exception& error) {
-            m_record.fail("call=" + call.exportName + " error=" + error.what());
+            record_.fail("call=" + call.exportName + " error=" + error.what());
             return;
         }
     } else {
@@ -68,7 +68,7 @@ void ExportCaller::call(const ExportCall& call)
         outcome.result = function(call.argument.c_str());
     }
     // The argument goes last: it may hold blanks.
-    m_record.write("call when=" + when + " export=" + call.exportName + " result="
+    record_.write("call when=" + when + " export=" + call.exportName + " result="
         + std::to_string(outcome.result) + outcome.fields + " thread=" + threadText()
         + " argument=" + call.argument);
 }

@@ -39,13 +39,13 @@ private:
     // The first library that has the export; null when none has it.
     HMODULE find(const std::string& name) const;
 
-    const std::vector<std::string> m_libraryPaths;
-    GameRecord& m_record;
-    std::mutex m_loadMutex;
-    bool m_loadTried = false;
-    bool m_loaded = false;
-    std::vector<HMODULE> m_libraries;
-    HudlinkCaller m_hudlink;
+    const std::vector<std::string> libraryPaths_;
+    GameRecord& record_;
+    std::mutex loadMutex_;
+    bool loadTried_ = false;
+    bool loaded_ = false;
+    std::vector<HMODULE> libraries_;
+    HudlinkCaller hudlink_;
 };
 
 } // namespace SampleGame

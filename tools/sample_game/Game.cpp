@@ -38,13 +38,13 @@ std::string windowText(const char* event, const GameWindow& window)
 } // namespace
 
 Game::Game(const GameOptions& options, GameRecord& record)
-    : m_options(options), m_record(record), m_exports(options.libraryPaths, record), m_latency(record)
+    : options_(options), record_(record), exports_(options.libraryPaths, record), latency_(record)
 {
     if (!options.commandsPath.empty()) {
-        m_commands = std::make_unique<CommandFile>(options.commandsPath);
+        commands_ = std::make_unique<CommandFile>(options.commandsPath);
     }
     if (options.watchCursor) {
-        m_cursor = std::make_unique<CursorWatcher>(record);
+        cursor_ = std::make_unique<CursorWatcher>(record);
     }
 }
 
@@ -52,16 +52,16 @@ Game::~Game() = default;
 
 int Game::run()
 {
-    m_record.write(std::string("start pid=") + std::to_string(::GetCurrentProcessId()) + " api="
-        + (m_options.api == Api::D3D9 ? "d3d9" : "d3d11") + " thread=" + threadText());
+    record_.write(std::string("start pid=") + std::to_string(::GetCurrentProcessId()) + " api="
+        + (options_.api == Api::D3D9 ? "d3d9" : "d3d11") + " thread=" + threadText());
     try {
         makeWindows();
     } catch (const std::exception& error) {
-        m_record.fail(std::string("exception=") + error.what());
-        m_record.write("exit code=1 frames=0");
+        record_.fail(std::string("exception=") + error.what());
+        record_.write("exit code=1 frames=0");
         return 1;
     }
-    if (m_options.renderThread) {
+    if (options_.renderThread) {
         // The window thread only serves messages; the render thread ends it with WM_QUIT.
         const DWORD windowThread = ::GetCurrentThreadId();
         std::thread render([this, windowThread] {
@@ -73,83 +73,83 @@ int Game::run()
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }
-        m_quit = true;
+        quit_ = true;
         render.join();
     } else {
         renderLoop();
     }
-    const int code = m_record.anyFailed() ? 1 : 0;
-    m_record.write("exit code=" + std::to_string(code) + " frames="
-        + std::to_string(m_framesPresented));
+    const int code = record_.anyFailed() ? 1 : 0;
+    record_.write("exit code=" + std::to_string(code) + " frames="
+        + std::to_string(framesPresented_));
     return code;
 }
 
 void Game::makeWindows()
 {
-    m_windows[0] = std::make_unique<GameWindow>(m_record, L"hudlink sample game", m_options.size,
-        0, 0, m_options.foreground, m_options.recordMouseMoves);
-    m_record.write(windowText("window", *m_windows[0]));
-    if (m_options.timerMs != 0) {
+    windows_[0] = std::make_unique<GameWindow>(record_, L"hudlink sample game", options_.size,
+        0, 0, options_.foreground, options_.recordMouseMoves);
+    record_.write(windowText("window", *windows_[0]));
+    if (options_.timerMs != 0) {
         // A steady flow of messages, as a game's window has from its timers and the player.
-        ::SetTimer(m_windows[0]->handle(), 1, m_options.timerMs, nullptr);
+        ::SetTimer(windows_[0]->handle(), 1, options_.timerMs, nullptr);
     }
-    if (m_options.second != Second::None) {
-        m_windows[1] = std::make_unique<GameWindow>(m_record, L"hudlink sample game (second)",
-            m_options.size, static_cast<int>(m_options.size.width) + 40, 0, false,
-            m_options.recordMouseMoves);
-        m_record.write(windowText("second-window", *m_windows[1]));
+    if (options_.second != Second::None) {
+        windows_[1] = std::make_unique<GameWindow>(record_, L"hudlink sample game (second)",
+            options_.size, static_cast<int>(options_.size.width) + 40, 0, false,
+            options_.recordMouseMoves);
+        record_.write(windowText("second-window", *windows_[1]));
     }
 }
 
 void Game::renderLoop()
 {
-    m_record.write("render-thread thread=" + threadText());
+    record_.write("render-thread thread=" + threadText());
     try {
         renderFrames();
     } catch (const GameCallFailed&) {
         // Already in the record.
     } catch (const std::exception& error) {
-        m_record.fail(std::string("exception=") + error.what());
+        record_.fail(std::string("exception=") + error.what());
     }
     finishOtherThreads();
-    if (m_presenter) {
-        m_presenter->finalRelease();
+    if (presenter_) {
+        presenter_->finalRelease();
     }
 }
 
 void Game::renderFrames()
 {
     callExports(true, 0);
-    const std::array<HWND, 2> windows{m_windows[0]->handle(),
-        m_windows[1] ? m_windows[1]->handle() : nullptr};
-    if (m_options.api == Api::D3D9) {
-        m_presenter = std::make_unique<D3D9Presenter>(m_options, m_record, windows);
+    const std::array<HWND, 2> windows{windows_[0]->handle(),
+        windows_[1] ? windows_[1]->handle() : nullptr};
+    if (options_.api == Api::D3D9) {
+        presenter_ = std::make_unique<D3D9Presenter>(options_, record_, windows);
     } else {
-        m_presenter = std::make_unique<D3D11Presenter>(m_options, m_record, windows);
+        presenter_ = std::make_unique<D3D11Presenter>(options_, record_, windows);
     }
-    m_presenter->create();
-    if (m_options.second != Second::None && m_options.secondAt == 0) {
-        m_presenter->createSecond();
-        m_secondMade = true;
+    presenter_->create();
+    if (options_.second != Second::None && options_.secondAt == 0) {
+        presenter_->createSecond();
+        secondMade_ = true;
     }
     callExports(false, 0);
-    m_reportStart = performanceCounter();
-    m_firstFrameStart = m_reportStart;
-    for (unsigned frame = 1; m_options.frames == 0 || frame <= m_options.frames; ++frame) {
-        if (!m_options.renderThread && !pumpMessages()) {
+    reportStart_ = performanceCounter();
+    firstFrameStart_ = reportStart_;
+    for (unsigned frame = 1; options_.frames == 0 || frame <= options_.frames; ++frame) {
+        if (!options_.renderThread && !pumpMessages()) {
             break;
         }
-        m_latency.afterPump();
-        if (m_quitCommanded) {
-            m_record.write("quit frame=" + std::to_string(frame));
+        latency_.afterPump();
+        if (quitCommanded_) {
+            record_.write("quit frame=" + std::to_string(frame));
             break;
         }
         if (windowClosed()) {
-            m_record.write("closed frame=" + std::to_string(frame));
+            record_.write("closed frame=" + std::to_string(frame));
             break;
         }
         if (timeIsUp()) {
-            m_record.write("time-up frame=" + std::to_string(frame));
+            record_.write("time-up frame=" + std::to_string(frame));
             break;
         }
         beforeFrame(frame);
@@ -161,17 +161,17 @@ void Game::renderFrames()
 
 bool Game::timeIsUp() const
 {
-    return m_options.seconds != 0
-        && performanceCounter() - m_firstFrameStart >= m_options.seconds * ticksPerSecond();
+    return options_.seconds != 0
+        && performanceCounter() - firstFrameStart_ >= options_.seconds * ticksPerSecond();
 }
 
 void Game::waitForNextFrame(unsigned frame) const
 {
-    if (m_options.framesPerSecond == 0) {
+    if (options_.framesPerSecond == 0) {
         return;
     }
     const std::int64_t next
-        = m_firstFrameStart + frame * ticksPerSecond() / m_options.framesPerSecond;
+        = firstFrameStart_ + frame * ticksPerSecond() / options_.framesPerSecond;
     const std::int64_t early = next - performanceCounter();
     if (early > 0) {
         ::Sleep(static_cast<DWORD>(early * 1000 / ticksPerSecond()));
@@ -180,14 +180,14 @@ void Game::waitForNextFrame(unsigned frame) const
 
 void Game::finishOtherThreads()
 {
-    for (auto& thread : m_callThreads) {
+    for (auto& thread : callThreads_) {
         thread.join();
     }
-    m_callThreads.clear();
-    if (!m_options.renderThread) {
+    callThreads_.clear();
+    if (!options_.renderThread) {
         pumpMessages();
     }
-    m_windows[0]->runPostedTasksOrWait();
+    windows_[0]->runPostedTasksOrWait();
 }
 
 bool Game::pumpMessages()
@@ -205,95 +205,95 @@ bool Game::pumpMessages()
 
 bool Game::windowClosed() const
 {
-    return m_quit || m_windows[0]->closeRequested()
-        || (m_windows[1] && m_windows[1]->closeRequested());
+    return quit_ || windows_[0]->closeRequested()
+        || (windows_[1] && windows_[1]->closeRequested());
 }
 
 void Game::beforeFrame(unsigned frame)
 {
-    if (m_options.second != Second::None && frame == m_options.secondAt) {
-        m_presenter->createSecond();
-        m_secondMade = true;
+    if (options_.second != Second::None && frame == options_.secondAt) {
+        presenter_->createSecond();
+        secondMade_ = true;
     }
-    if (frame == m_options.destroyWindowAt) {
+    if (frame == options_.destroyWindowAt) {
         destroyWindow(frame);
     }
-    for (const auto& change : m_options.fullscreenChanges) {
+    for (const auto& change : options_.fullscreenChanges) {
         if (change.frame == frame) {
-            m_presenter->setFullscreen(frame, change.fullscreen);
+            presenter_->setFullscreen(frame, change.fullscreen);
         }
     }
-    for (const auto& resize : m_options.targetResizes) {
+    for (const auto& resize : options_.targetResizes) {
         if (resize.frame != frame) {
             continue;
         }
-        if (m_options.resizeTargetOnWindowThread) {
+        if (options_.resizeTargetOnWindowThread) {
             // The render thread goes on drawing while the window thread resizes the target.
-            m_windows[0]->post(
-                [this, frame, size = resize.size] { m_presenter->resizeTarget(frame, size); });
+            windows_[0]->post(
+                [this, frame, size = resize.size] { presenter_->resizeTarget(frame, size); });
         } else {
-            m_presenter->resizeTarget(frame, resize.size);
+            presenter_->resizeTarget(frame, resize.size);
         }
     }
-    for (const auto& resize : m_options.resizes) {
+    for (const auto& resize : options_.resizes) {
         if (resize.frame == frame) {
-            m_presenter->resize(frame, resize.size);
+            presenter_->resize(frame, resize.size);
         }
     }
 }
 
 void Game::destroyWindow(unsigned frame)
 {
-    GameWindow& window = *m_windows[0];
+    GameWindow& window = *windows_[0];
     window.post([this, &window, frame] {
         window.destroy();
-        m_record.write("window-destroyed frame=" + std::to_string(frame) + " thread=" + threadText());
+        record_.write("window-destroyed frame=" + std::to_string(frame) + " thread=" + threadText());
     });
     window.runPostedTasksOrWait();
-    m_windowDestroyed = true;
+    windowDestroyed_ = true;
 }
 
 void Game::presentFrame(unsigned frame)
 {
-    if (m_windowDestroyed) {
+    if (windowDestroyed_) {
         return;
     }
-    if (!m_secondMade || m_options.switchEvery == 0) {
-        m_presentTicks += m_presenter->present(frame, 0);
-        if (m_secondMade) {
-            m_presentTicks += m_presenter->present(frame, 1);
+    if (!secondMade_ || options_.switchEvery == 0) {
+        presentTicks_ += presenter_->present(frame, 0);
+        if (secondMade_) {
+            presentTicks_ += presenter_->present(frame, 1);
         }
         return;
     }
-    const unsigned target = ((frame - 1) / m_options.switchEvery) % 2;
-    if (target != m_lastTarget) {
-        m_record.write("switch frame=" + std::to_string(frame) + " target="
+    const unsigned target = ((frame - 1) / options_.switchEvery) % 2;
+    if (target != lastTarget_) {
+        record_.write("switch frame=" + std::to_string(frame) + " target="
             + std::to_string(target));
-        m_lastTarget = target;
+        lastTarget_ = target;
     }
-    m_presentTicks += m_presenter->present(frame, target);
+    presentTicks_ += presenter_->present(frame, target);
 }
 
 void Game::afterFrame(unsigned frame)
 {
-    m_framesPresented = frame;
-    for (const auto& readback : m_options.readbacks) {
-        if (readback.frame == frame && !m_windowDestroyed) {
+    framesPresented_ = frame;
+    for (const auto& readback : options_.readbacks) {
+        if (readback.frame == frame && !windowDestroyed_) {
             readPixel(frame, readback.x, readback.y);
         }
     }
-    if (m_cursor) {
-        m_cursor->check(frame);
+    if (cursor_) {
+        cursor_->check(frame);
     }
     callExports(false, frame);
     runCommands(frame);
-    if (m_options.reportEvery != 0 && frame % m_options.reportEvery == 0) {
+    if (options_.reportEvery != 0 && frame % options_.reportEvery == 0) {
         const std::int64_t end = performanceCounter();
-        m_record.write("frames count=" + std::to_string(frame) + " present-ns="
-            + std::to_string(nanoseconds(m_presentTicks)) + " elapsed-ns="
-            + std::to_string(nanoseconds(end - m_reportStart)));
-        m_presentTicks = 0;
-        m_reportStart = end;
+        record_.write("frames count=" + std::to_string(frame) + " present-ns="
+            + std::to_string(nanoseconds(presentTicks_)) + " elapsed-ns="
+            + std::to_string(nanoseconds(end - reportStart_)));
+        presentTicks_ = 0;
+        reportStart_ = end;
     }
 }
 
@@ -301,29 +301,29 @@ void Game::afterFrame(unsigned frame)
 // takes its parameter block rather than a text) belongs here, beside them.
 void Game::callExports(bool beforeDevice, unsigned frame)
 {
-    for (const auto& call : m_options.calls) {
+    for (const auto& call : options_.calls) {
         if (call.beforeDevice != beforeDevice || (!beforeDevice && call.afterFrame != frame)) {
             continue;
         }
-        if (m_options.callsOnOwnThread) {
-            m_callThreads.emplace_back([this, &call] { m_exports.call(call); });
+        if (options_.callsOnOwnThread) {
+            callThreads_.emplace_back([this, &call] { exports_.call(call); });
         } else {
-            m_exports.call(call);
+            exports_.call(call);
         }
     }
 }
 
 void Game::runCommands(unsigned frame)
 {
-    if (!m_commands) {
+    if (!commands_) {
         return;
     }
-    for (const auto& command : m_commands->newLines()) {
-        m_record.write("command frame=" + std::to_string(frame) + " argument=" + command);
+    for (const auto& command : commands_->newLines()) {
+        record_.write("command frame=" + std::to_string(frame) + " argument=" + command);
         try {
             runCommand(frame, command);
         } catch (const std::invalid_argument& error) {
-            m_record.fail(std::string("command error=") + error.what());
+            record_.fail(std::string("command error=") + error.what());
         }
     }
 }
@@ -352,7 +352,7 @@ void Game::runCommand(unsigned frame, const std::string& command)
         call.afterFrame = frame;
         call.exportName = rest.substr(0, colon);
         call.argument = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
-        m_exports.call(call);
+        exports_.call(call);
     } else if (name == "capture" && !rest.empty()) {
         capture(frame, rest);
     } else if (name == "readback") {
@@ -364,11 +364,11 @@ void Game::runCommand(unsigned frame, const std::string& command)
         }
         readPixel(frame, x, y);
     } else if (name == "resize") {
-        m_presenter->resize(frame, parseSize(rest, "resize"));
+        presenter_->resize(frame, parseSize(rest, "resize"));
     } else if (name == "destroy-window") {
         destroyWindow(frame);
     } else if (name == "mark") {
-        m_record.write("mark frame=" + std::to_string(frame) + " argument=" + rest);
+        record_.write("mark frame=" + std::to_string(frame) + " argument=" + rest);
     } else if (name == "post-key") {
         std::istringstream arguments(rest);
         unsigned key = 0;
@@ -378,18 +378,18 @@ void Game::runCommand(unsigned frame, const std::string& command)
             throw std::invalid_argument("post-key wants VK [NAME HEX]: " + command);
         }
         if (arguments >> pipe >> bytes) {
-            m_latency.postKeyThenWrite(m_windows[0]->handle(), key, pipe, bytes);
+            latency_.postKeyThenWrite(windows_[0]->handle(), key, pipe, bytes);
         } else {
-            m_latency.postKey(m_windows[0]->handle(), key);
+            latency_.postKey(windows_[0]->handle(), key);
         }
     } else if (name == "pipe-write") {
         std::istringstream arguments(rest);
         std::string pipe;
         std::string bytes;
         arguments >> pipe >> bytes;
-        m_latency.writePipe(pipe, bytes);
+        latency_.writePipe(pipe, bytes);
     } else if (name == "quit") {
-        m_quitCommanded = true;
+        quitCommanded_ = true;
     } else {
         throw std::invalid_argument("unknown command: " + command);
     }
@@ -398,29 +398,29 @@ void Game::runCommand(unsigned frame, const std::string& command)
 void Game::readPixel(unsigned frame, unsigned x, unsigned y)
 {
     Picture picture;
-    if (!m_presenter->readBackBuffer(picture)) {
+    if (!presenter_->readBackBuffer(picture)) {
         return;
     }
     if (x >= picture.width || y >= picture.height) {
-        m_record.fail("readback x=" + std::to_string(x) + " y=" + std::to_string(y) + " outside the back buffer");
+        record_.fail("readback x=" + std::to_string(x) + " y=" + std::to_string(y) + " outside the back buffer");
         return;
     }
-    m_record.write(readbackText(frame, x, y, picture.at(x, y)));
+    record_.write(readbackText(frame, x, y, picture.at(x, y)));
 }
 
 void Game::capture(unsigned frame, const std::string& path)
 {
     Picture picture;
-    if (!m_presenter->readBackBuffer(picture)) {
+    if (!presenter_->readBackBuffer(picture)) {
         return;
     }
     try {
         writePpm(picture, path);
     } catch (const std::runtime_error& error) {
-        m_record.fail(std::string("capture error=") + error.what());
+        record_.fail(std::string("capture error=") + error.what());
         return;
     }
-    m_record.write("capture frame=" + std::to_string(frame) + " width=" + std::to_string(picture.width)
+    record_.write("capture frame=" + std::to_string(frame) + " width=" + std::to_string(picture.width)
         + " height=" + std::to_string(picture.height) + " file=" + path);
 }
 

@@ -54,24 +54,24 @@ private:
     // Lets the window thread's posted work and the calls' threads finish before the release.
     void finishOtherThreads();
 
-    const GameOptions& m_options;
-    GameRecord& m_record;
-    ExportCaller m_exports;
-    LatencyProbe m_latency;
-    std::unique_ptr<GameWindow> m_windows[2];
-    std::unique_ptr<Presenter> m_presenter;
-    std::unique_ptr<CommandFile> m_commands;
-    std::unique_ptr<CursorWatcher> m_cursor;
-    std::atomic<bool> m_quit{false};
-    bool m_quitCommanded = false;
-    bool m_windowDestroyed = false;
-    bool m_secondMade = false;
-    unsigned m_framesPresented = 0;
-    unsigned m_lastTarget = 0;
-    std::int64_t m_presentTicks = 0;
-    std::int64_t m_reportStart = 0;
-    std::int64_t m_firstFrameStart = 0;
-    std::vector<std::thread> m_callThreads;
+    const GameOptions& options_;
+    GameRecord& record_;
+    ExportCaller exports_;
+    LatencyProbe latency_;
+    std::unique_ptr<GameWindow> windows_[2];
+    std::unique_ptr<Presenter> presenter_;
+    std::unique_ptr<CommandFile> commands_;
+    std::unique_ptr<CursorWatcher> cursor_;
+    std::atomic<bool> quit_{false};
+    bool quitCommanded_ = false;
+    bool windowDestroyed_ = false;
+    bool secondMade_ = false;
+    unsigned framesPresented_ = 0;
+    unsigned lastTarget_ = 0;
+    std::int64_t presentTicks_ = 0;
+    std::int64_t reportStart_ = 0;
+    std::int64_t firstFrameStart_ = 0;
+    std::vector<std::thread> callThreads_;
 };
 
 } // namespace SampleGame

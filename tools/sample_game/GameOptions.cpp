@@ -26,17 +26,17 @@ namespace {
 
 class Arguments {
 public:
-    Arguments(int argc, char** argv) : m_argc(argc), m_argv(argv) {}
+    Arguments(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
-    bool more() const { return m_next < m_argc; }
-    std::string option() { return m_argv[m_next++]; }
+    bool more() const { return next_ < argc_; }
+    std::string option() { return argv_[next_++]; }
 
     std::string value(const std::string& option)
     {
-        if (m_next >= m_argc) {
+        if (next_ >= argc_) {
             throw std::invalid_argument("missing value of " + option);
         }
-        return m_argv[m_next++];
+        return argv_[next_++];
     }
 
     unsigned number(const std::string& option)
@@ -58,9 +58,9 @@ public:
     Size size(const std::string& option) { return parseSize(value(option), option); }
 
 private:
-    int m_argc;
-    char** m_argv;
-    int m_next = 1;
+    int argc_;
+    char** argv_;
+    int next_ = 1;
 };
 
 // "before-device:EXPORT[:ARGUMENT]" or "N:EXPORT[:ARGUMENT]"; the argument is all after the

@@ -6,26 +6,26 @@
 namespace SampleGame {
 
 GameRecord::GameRecord(const std::string& path)
-    : m_file(path.empty() ? stdout : std::fopen(path.c_str(), "wb"))
+    : file_(path.empty() ? stdout : std::fopen(path.c_str(), "wb"))
 {
-    if (m_file == nullptr) {
+    if (file_ == nullptr) {
         throw std::runtime_error("cannot open the record file " + path);
     }
 }
 
 GameRecord::~GameRecord()
 {
-    if (m_file != stdout) {
-        std::fclose(m_file);
+    if (file_ != stdout) {
+        std::fclose(file_);
     }
 }
 
 void GameRecord::write(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::fputs(line.c_str(), m_file);
-    std::fputc('\n', m_file);
-    std::fflush(m_file);
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::fputs(line.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
 }
 
 bool GameRecord::check(const char* call, HRESULT result)
@@ -46,7 +46,7 @@ void GameRecord::require(const char* call, HRESULT result)
 
 void GameRecord::fail(const std::string& what)
 {
-    m_failed = true;
+    failed_ = true;
     write("failed " + what);
 }
 

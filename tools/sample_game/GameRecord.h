@@ -30,12 +30,12 @@ public:
     // A failure that is not an HRESULT of a call (a count, a missing export).
     void fail(const std::string& what);
 
-    bool anyFailed() const { return m_failed.load(); }
+    bool anyFailed() const { return failed_.load(); }
 
 private:
-    std::mutex m_mutex;
-    std::FILE* m_file;
-    std::atomic<bool> m_failed{false};
+    std::mutex mutex_;
+    std::FILE* file_;
+    std::atomic<bool> failed_{false};
 };
 
 // Thrown by GameRecord::require; the failure is already in the record.

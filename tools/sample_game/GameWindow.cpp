@@ -63,26 +63,26 @@ const char* inputName(UINT message, bool withMoves)
 
 GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y,
     bool foreground, bool recordMouseMoves)
-    : m_record(record), m_recordMouseMoves(recordMouseMoves), m_thread(::GetCurrentThreadId())
+    : record_(record), recordMouseMoves_(recordMouseMoves), thread_(::GetCurrentThreadId())
 {
     registerClassOnce(&windowProcedure);
     RECT frame{0, 0, static_cast<LONG>(size.width), static_cast<LONG>(size.height)};
     ::AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    m_window = ::CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW, x, y,
+    window_ = ::CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW, x, y,
         frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
         ::GetModuleHandleW(nullptr), this);
-    if (m_window == nullptr) {
+    if (window_ == nullptr) {
         throw std::runtime_error("cannot create the game's window");
     }
-    ::ShowWindow(m_window, foreground ? SW_SHOWNORMAL : SW_SHOWNA);
+    ::ShowWindow(window_, foreground ? SW_SHOWNORMAL : SW_SHOWNA);
     if (foreground) {
-        ::SetForegroundWindow(m_window);
+        ::SetForegroundWindow(window_);
     } else {
         // Beneath the windows of other programs on the display, so that no input meant for
         // them lands on this one.
-        ::SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    ::UpdateWindow(m_window);
+    ::UpdateWindow(window_);
 }
 
 GameWindow::~GameWindow()
@@ -92,11 +92,11 @@ GameWindow::~GameWindow()
 
 void GameWindow::destroy()
 {
-    if (m_destroyed) {
+    if (destroyed_) {
         return;
     }
-    m_destroyed = true;
-    ::DestroyWindow(m_window);
+    destroyed_ = true;
+    ::DestroyWindow(window_);
 }
 
 LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -116,10 +116,10 @@ LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM w
         return 0;
     }
     if (message == WM_CLOSE) {
-        self->m_closeRequested = true;
+        self->closeRequested_ = true;
         return 0;
     }
-    if (inputName(message, self->m_recordMouseMoves) != nullptr) {
+    if (inputName(message, self->recordMouseMoves_) != nullptr) {
         self->recordInput(message, wParam, lParam);
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -128,48 +128,48 @@ LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM w
 void GameWindow::post(std::function<void()> task)
 {
     {
-        std::lock_guard<std::mutex> lock(m_tasksMutex);
-        m_tasks.push_back(std::move(task));
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks_.push_back(std::move(task));
     }
-    if (!::PostMessageW(m_window, runTasksMessage, 0, 0)) {
+    if (!::PostMessageW(window_, runTasksMessage, 0, 0)) {
         // A destroyed window runs nothing more: the task goes, so that no one waits for it.
-        m_record.check("PostMessageW", HRESULT_FROM_WIN32(::GetLastError()));
-        std::lock_guard<std::mutex> lock(m_tasksMutex);
-        m_tasks.pop_back();
-        m_tasksDone.notify_all();
+        record_.check("PostMessageW", HRESULT_FROM_WIN32(::GetLastError()));
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks_.pop_back();
+        tasksDone_.notify_all();
     }
 }
 
 void GameWindow::runPostedTasks()
 {
-    std::unique_lock<std::mutex> lock(m_tasksMutex);
-    while (!m_tasks.empty()) {
-        std::function<void()> task = std::move(m_tasks.front());
-        m_tasks.pop_front();
-        ++m_tasksRunning;
+    std::unique_lock<std::mutex> lock(tasksMutex_);
+    while (!tasks_.empty()) {
+        std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        ++tasksRunning_;
         lock.unlock();
         task();
         lock.lock();
-        --m_tasksRunning;
+        --tasksRunning_;
     }
-    m_tasksDone.notify_all();
+    tasksDone_.notify_all();
 }
 
 void GameWindow::runPostedTasksOrWait()
 {
-    if (::GetCurrentThreadId() == m_thread) {
+    if (::GetCurrentThreadId() == thread_) {
         runPostedTasks();
         return;
     }
-    std::unique_lock<std::mutex> lock(m_tasksMutex);
-    m_tasksDone.wait(lock, [this] { return m_tasks.empty() && m_tasksRunning == 0; });
+    std::unique_lock<std::mutex> lock(tasksMutex_);
+    tasksDone_.wait(lock, [this] { return tasks_.empty() && tasksRunning_ == 0; });
 }
 
 void GameWindow::recordInput(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    m_record.write(std::string("input message=") + inputName(message, m_recordMouseMoves)
+    record_.write(std::string("input message=") + inputName(message, recordMouseMoves_)
         + " wparam=" + hexText(static_cast<std::uint32_t>(wParam)) + " lparam="
-        + hexText(static_cast<std::uint32_t>(lParam)) + " window=" + handleText(m_window)
+        + hexText(static_cast<std::uint32_t>(lParam)) + " window=" + handleText(window_)
         + " thread=" + threadText() + " qpc=" + std::to_string(performanceCounter()));
 }
 

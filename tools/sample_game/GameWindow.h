@@ -26,8 +26,8 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    HWND handle() const { return m_window; }
-    bool closeRequested() const { return m_closeRequested.load(); }
+    HWND handle() const { return window_; }
+    bool closeRequested() const { return closeRequested_.load(); }
     // DestroyWindow, on the window thread.
     void destroy();
     // Runs `task` on the window thread when it next serves its queue; the caller goes on.
@@ -41,16 +41,16 @@ private:
     void recordInput(UINT message, WPARAM wParam, LPARAM lParam);
     void runPostedTasks();
 
-    GameRecord& m_record;
-    const bool m_recordMouseMoves;
-    HWND m_window = nullptr;
-    std::atomic<bool> m_closeRequested{false};
-    bool m_destroyed = false;
-    DWORD m_thread;
-    std::mutex m_tasksMutex;
-    std::condition_variable m_tasksDone;
-    std::deque<std::function<void()>> m_tasks;
-    unsigned m_tasksRunning = 0;
+    GameRecord& record_;
+    const bool recordMouseMoves_;
+    HWND window_ = nullptr;
+    std::atomic<bool> closeRequested_{false};
+    bool destroyed_ = false;
+    DWORD thread_;
+    std::mutex tasksMutex_;
+    std::condition_variable tasksDone_;
+    std::deque<std::function<void()>> tasks_;
+    unsigned tasksRunning_ = 0;
 };
 
 } // namespace SampleGame

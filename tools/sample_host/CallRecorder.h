@@ -28,11 +28,11 @@ public:
     bool waitFor(const std::string& beginning, std::size_t& from, std::chrono::milliseconds limit);
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_recorded;
-    std::vector<std::string> m_lines;
-    std::FILE* m_file;
-    bool m_clock;
+    std::mutex mutex_;
+    std::condition_variable recorded_;
+    std::vector<std::string> lines_;
+    std::FILE* file_;
+    bool clock_;
 };
 
 } // namespace SampleHost

@@ -3,19 +3,19 @@
 namespace SampleHost {
 
 CountingProcessor::CountingProcessor(std::shared_ptr<apache::thrift::TProcessor> inner, int dropAfter)
-    : m_inner(std::move(inner)), m_dropAfter(dropAfter)
+    : inner_(std::move(inner)), dropAfter_(dropAfter)
 {
 }
 
 bool CountingProcessor::process(std::shared_ptr<apache::thrift::protocol::TProtocol> input,
     std::shared_ptr<apache::thrift::protocol::TProtocol> output, void* context)
 {
-    if (!m_inner->process(input, output, context)) {
+    if (!inner_->process(input, output, context)) {
         return false;
     }
-    ++m_calls;
+    ++calls_;
     // false ends the connection: the server closes the pipe.
-    return m_dropAfter == 0 || m_calls < m_dropAfter;
+    return dropAfter_ == 0 || calls_ < dropAfter_;
 }
 
 } // namespace SampleHost

@@ -16,12 +16,12 @@ public:
         std::shared_ptr<apache::thrift::protocol::TProtocol> output, void* context) override;
 
     // A new connection counts from zero.
-    void connectionStarted() noexcept { m_calls = 0; }
+    void connectionStarted() noexcept { calls_ = 0; }
 
 private:
-    std::shared_ptr<apache::thrift::TProcessor> m_inner;
-    int m_dropAfter;
-    int m_calls = 0;
+    std::shared_ptr<apache::thrift::TProcessor> inner_;
+    int dropAfter_;
+    int calls_ = 0;
 };
 
 } // namespace SampleHost

@@ -35,11 +35,11 @@ void writeHeader(SharedHeader& header, std::uint32_t size, const Id128& id)
 
 HostWindow::HostWindow(std::uint32_t width, std::uint32_t height, std::uint32_t frames,
     const WindowPlacement& placement, bool broken)
-    : m_id(randomId128())
-    , m_mutexId(randomId128())
-    , m_mutex(createMutex(m_mutexId))
-    , m_block(SharedBlock::CreateOnly{}, idToName(m_id), windowBlockSize)
-    , m_layout(reinterpret_cast<WindowBlockLayout*>(m_block.data()))
+    : id_(randomId128())
+    , mutexId_(randomId128())
+    , mutex_(createMutex(mutexId_))
+    , block_(SharedBlock::CreateOnly{}, idToName(id_), windowBlockSize)
+    , layout_(reinterpret_cast<WindowBlockLayout*>(block_.data()))
 {
     if (frames == 0 || std::uint64_t{width} * height > 0x10000000) {
         throw std::invalid_argument("no frame buffer, or a picture too large");
@@ -47,38 +47,38 @@ HostWindow::HostWindow(std::uint32_t width, std::uint32_t height, std::uint32_t 
     const std::uint32_t capacity = width * height;
     const std::uint32_t frameSize = frameBufferPixelsOffset + capacity * 4;
 
-    const std::lock_guard<NamedMutex> lock(m_mutex);
+    const std::lock_guard<NamedMutex> lock(mutex_);
     for (std::uint32_t index = 0; index < frames; ++index) {
         const Id128 id = randomId128();
-        m_frames.push_back(Frame{id, std::make_unique<SharedBlock>(SharedBlock::CreateOnly{}, idToName(id), frameSize)});
+        frames_.push_back(Frame{id, std::make_unique<SharedBlock>(SharedBlock::CreateOnly{}, idToName(id), frameSize)});
         FrameBufferLayout& frame = frameLayout(index);
         writeHeader(frame.header, frameSize, id);
         frame.width = width;
         frame.height = height;
         frame.capacity = capacity;
         frame.changed = 1;
-        paintHostPicture(m_frames.back().block->data() + frameBufferPixelsOffset, std::size_t{width} * 4,
+        paintHostPicture(frames_.back().block->data() + frameBufferPixelsOffset, std::size_t{width} * 4,
             width, height, index);
     }
-    writeHeader(m_layout->header, windowBlockSize, m_mutexId);
+    writeHeader(layout_->header, windowBlockSize, mutexId_);
     if (broken) {
-        m_layout->header.magic = ~sharedMagic;
+        layout_->header.magic = ~sharedMagic;
     }
-    m_layout->currentFrameBufferId = m_frames.front().id;
-    m_layout->placement = placement;
+    layout_->currentFrameBufferId = frames_.front().id;
+    layout_->placement = placement;
 }
 
 void HostWindow::showFrame(std::size_t index)
 {
     const Id128 id = frameId(index);
-    const std::lock_guard<NamedMutex> lock(m_mutex);
+    const std::lock_guard<NamedMutex> lock(mutex_);
     frameLayout(index).changed = 1;
-    m_layout->currentFrameBufferId = id;
+    layout_->currentFrameBufferId = id;
 }
 
 FrameBufferLayout& HostWindow::frameLayout(std::size_t index) const
 {
-    return *reinterpret_cast<FrameBufferLayout*>(m_frames.at(index).block->data());
+    return *reinterpret_cast<FrameBufferLayout*>(frames_.at(index).block->data());
 }
 
 } // namespace SampleHost

@@ -25,9 +25,9 @@ public:
     HostWindow& operator=(const HostWindow&) = delete;
 
     // The id the overlay block names this window by.
-    const Overlay::Ipc::Id128& id() const noexcept { return m_id; }
-    std::size_t frameCount() const noexcept { return m_frames.size(); }
-    const Overlay::Ipc::Id128& frameId(std::size_t index) const { return m_frames.at(index).id; }
+    const Overlay::Ipc::Id128& id() const noexcept { return id_; }
+    std::size_t frameCount() const noexcept { return frames_.size(); }
+    const Overlay::Ipc::Id128& frameId(std::size_t index) const { return frames_.at(index).id; }
 
     // Names frame buffer `index` in the window block and marks its picture as not yet copied,
     // under the window's mutex, as the library reads them.
@@ -41,12 +41,12 @@ private:
 
     Overlay::Ipc::FrameBufferLayout& frameLayout(std::size_t index) const;
 
-    Overlay::Ipc::Id128 m_id;
-    Overlay::Ipc::Id128 m_mutexId;
-    Overlay::Ipc::NamedMutex m_mutex;
-    Overlay::Ipc::SharedBlock m_block;
-    Overlay::Ipc::WindowBlockLayout* m_layout;
-    std::vector<Frame> m_frames;
+    Overlay::Ipc::Id128 id_;
+    Overlay::Ipc::Id128 mutexId_;
+    Overlay::Ipc::NamedMutex mutex_;
+    Overlay::Ipc::SharedBlock block_;
+    Overlay::Ipc::WindowBlockLayout* layout_;
+    std::vector<Frame> frames_;
 };
 
 } // namespace SampleHost

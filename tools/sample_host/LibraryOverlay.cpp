@@ -23,29 +23,29 @@ OverlayBlockLayout* checkedLayout(const SharedBlock& block)
 } // namespace
 
 LibraryOverlay::LibraryOverlay(const std::string& shmemName)
-    : m_block(SharedBlock::OpenOnly{}, shmemName)
-    , m_layout(checkedLayout(m_block))
-    , m_mutex(idToName(m_layout->header.id), false)
+    : block_(SharedBlock::OpenOnly{}, shmemName)
+    , layout_(checkedLayout(block_))
+    , mutex_(idToName(layout_->header.id), false)
 {
 }
 
 void LibraryOverlay::nameWindow(const Id128& windowId)
 {
-    const std::lock_guard<NamedMutex> lock(m_mutex);
-    m_layout->currentWindowId = windowId;
+    const std::lock_guard<NamedMutex> lock(mutex_);
+    layout_->currentWindowId = windowId;
 }
 
 void LibraryOverlay::setCursor(std::uint32_t kind)
 {
-    const std::lock_guard<NamedMutex> lock(m_mutex);
-    SharedCursor cursor(&m_layout->cursorKind, false);
+    const std::lock_guard<NamedMutex> lock(mutex_);
+    SharedCursor cursor(&layout_->cursorKind, false);
     cursor.setKind(kind);
     cursor.setChanged(true);
 }
 
 void LibraryOverlay::holdMutex()
 {
-    m_mutex.lock();
+    mutex_.lock();
 }
 
 } // namespace SampleHost

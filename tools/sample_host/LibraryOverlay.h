@@ -27,9 +27,9 @@ public:
     void holdMutex();
 
 private:
-    Overlay::Ipc::SharedBlock m_block;
-    Overlay::Ipc::OverlayBlockLayout* m_layout;
-    Overlay::Ipc::NamedMutex m_mutex;
+    Overlay::Ipc::SharedBlock block_;
+    Overlay::Ipc::OverlayBlockLayout* layout_;
+    Overlay::Ipc::NamedMutex mutex_;
 };
 
 } // namespace SampleHost

@@ -5,14 +5,14 @@
 namespace SampleHost {
 
 LibraryService::LibraryService(const std::string& pipeName)
-    : m_pipe(std::make_shared<apache::thrift::transport::TPipe>("\\\\.\\pipe\\" + pipeName))
-    , m_client(std::make_shared<apache::thrift::protocol::TCompactProtocol>(m_pipe))
+    : pipe_(std::make_shared<apache::thrift::transport::TPipe>("\\\\.\\pipe\\" + pipeName))
+    , client_(std::make_shared<apache::thrift::protocol::TCompactProtocol>(pipe_))
 {
 }
 
 LibraryService::~LibraryService()
 {
-    m_pipe->close();
+    pipe_->close();
 }
 
 bool LibraryService::showOverlay()
@@ -32,10 +32,10 @@ bool LibraryService::ping()
 
 Overlay::Ipc::Stub::OverlayClientClient& LibraryService::opened()
 {
-    if (!m_pipe->isOpen()) {
-        m_pipe->open();
+    if (!pipe_->isOpen()) {
+        pipe_->open();
     }
-    return m_client;
+    return client_;
 }
 
 } // namespace SampleHost

@@ -26,8 +26,8 @@ public:
 private:
     Overlay::Ipc::Stub::OverlayClientClient& opened();
 
-    std::shared_ptr<apache::thrift::transport::TPipe> m_pipe;
-    Overlay::Ipc::Stub::OverlayClientClient m_client;
+    std::shared_ptr<apache::thrift::transport::TPipe> pipe_;
+    Overlay::Ipc::Stub::OverlayClientClient client_;
 };
 
 } // namespace SampleHost

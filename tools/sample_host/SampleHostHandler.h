@@ -37,11 +37,11 @@ public:
 private:
     void delayReply();
 
-    const HostScript& m_script;
-    CallRecorder& m_recorder;
-    RegisterCallback m_onRegister;
-    std::mutex m_mutex;
-    int m_replies = 0;
+    const HostScript& script_;
+    CallRecorder& recorder_;
+    RegisterCallback onRegister_;
+    std::mutex mutex_;
+    int replies_ = 0;
 };
 
 } // namespace SampleHost

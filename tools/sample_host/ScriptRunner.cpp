@@ -19,7 +19,7 @@ class ScriptRunner::Run {
 public:
     Run(CallRecorder& recorder, HostWindow* window, const Overlay::Ipc::Stub::ClientInfo& client,
         std::size_t registrationLine)
-        : m_recorder(recorder), m_window(window), m_client(client), m_nextLine(registrationLine)
+        : recorder_(recorder), window_(window), client_(client), nextLine_(registrationLine)
     {
     }
 
@@ -28,20 +28,20 @@ public:
         using Kind = ScriptStep::Kind;
         switch (step.kind) {
         case Kind::Window:
-            overlay().nameWindow(m_window->id());
-            m_recorder.record("window " + Overlay::Ipc::idToName(m_window->id()));
+            overlay().nameWindow(window_->id());
+            recorder_.record("window " + Overlay::Ipc::idToName(window_->id()));
             break;
         case Kind::Frame:
-            m_window->showFrame(step.number);
-            m_recorder.record(step.text);
+            window_->showFrame(step.number);
+            recorder_.record(step.text);
             break;
         case Kind::Cursor:
             overlay().setCursor(step.number);
-            m_recorder.record(step.text);
+            recorder_.record(step.text);
             break;
         case Kind::HoldOverlayMutex:
             overlay().holdMutex();
-            m_recorder.record(step.text);
+            recorder_.record(step.text);
             break;
         case Kind::ShowOverlay:
             recordAnswer(step.text, service().showOverlay());
@@ -56,13 +56,13 @@ public:
             ::Sleep(step.number);
             break;
         case Kind::Await:
-            if (!m_recorder.waitFor(step.line, m_nextLine, std::chrono::milliseconds(step.number))) {
+            if (!recorder_.waitFor(step.line, nextLine_, std::chrono::milliseconds(step.number))) {
                 throw std::runtime_error("nothing came");
             }
-            m_recorder.record("awaited " + step.line);
+            recorder_.record("awaited " + step.line);
             break;
         case Kind::Exit:
-            m_recorder.record("exit");
+            recorder_.record("exit");
             // As abrupt for the library as a host that dies, but with a clean exit code.
             ::ExitProcess(0);
         }
@@ -71,58 +71,58 @@ public:
 private:
     void recordAnswer(const std::string& method, bool answer)
     {
-        m_recorder.record("client " + method + " = " + (answer ? "1" : "0"));
+        recorder_.record("client " + method + " = " + (answer ? "1" : "0"));
     }
 
     LibraryOverlay& overlay()
     {
-        if (!m_overlay) {
-            m_overlay.emplace(m_client.shmemName);
+        if (!overlay_) {
+            overlay_.emplace(client_.shmemName);
         }
-        return *m_overlay;
+        return *overlay_;
     }
 
     LibraryService& service()
     {
-        if (!m_service) {
-            m_service.emplace(m_client.pipeName);
+        if (!service_) {
+            service_.emplace(client_.pipeName);
         }
-        return *m_service;
+        return *service_;
     }
 
-    CallRecorder& m_recorder;
-    HostWindow* m_window;
-    const Overlay::Ipc::Stub::ClientInfo m_client;
-    std::size_t m_nextLine;
-    std::optional<LibraryOverlay> m_overlay;
-    std::optional<LibraryService> m_service;
+    CallRecorder& recorder_;
+    HostWindow* window_;
+    const Overlay::Ipc::Stub::ClientInfo client_;
+    std::size_t nextLine_;
+    std::optional<LibraryOverlay> overlay_;
+    std::optional<LibraryService> service_;
 };
 
 ScriptRunner::ScriptRunner(const HostScript& script, CallRecorder& recorder, HostWindow* window)
-    : m_script(script), m_recorder(recorder), m_window(window)
+    : script_(script), recorder_(recorder), window_(window)
 {
 }
 
 ScriptRunner::~ScriptRunner()
 {
-    for (auto& thread : m_threads) {
+    for (auto& thread : threads_) {
         thread.join();
     }
 }
 
 void ScriptRunner::start(const Overlay::Ipc::Stub::ClientInfo& client, std::size_t registrationLine)
 {
-    if (m_script.steps.empty()) {
+    if (script_.steps.empty()) {
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_threads.emplace_back([this, client, registrationLine] {
-        Run run(m_recorder, m_window, client, registrationLine);
-        for (const auto& step : m_script.steps) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    threads_.emplace_back([this, client, registrationLine] {
+        Run run(recorder_, window_, client, registrationLine);
+        for (const auto& step : script_.steps) {
             try {
                 run.step(step);
             } catch (const std::exception& e) {
-                m_recorder.record("step failed: " + step.text + ": " + e.what());
+                recorder_.record("step failed: " + step.text + ": " + e.what());
                 return;
             }
         }

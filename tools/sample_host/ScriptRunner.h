@@ -31,11 +31,11 @@ public:
 private:
     class Run;
 
-    const HostScript& m_script;
-    CallRecorder& m_recorder;
-    HostWindow* m_window;
-    std::mutex m_mutex;
-    std::vector<std::thread> m_threads;
+    const HostScript& script_;
+    CallRecorder& recorder_;
+    HostWindow* window_;
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace SampleHost

@@ -98,23 +98,23 @@ class ServerEvents : public apache::thrift::server::TServerEventHandler {
 public:
     ServerEvents(SampleHost::CallRecorder& recorder, SampleHost::CountingProcessor& processor,
         std::vector<std::string> readyLines)
-        : m_recorder(recorder), m_processor(processor), m_readyLines(std::move(readyLines))
+        : recorder_(recorder), processor_(processor), readyLines_(std::move(readyLines))
     {
     }
 
     void preServe() override
     {
-        m_recorder.record("ready");
-        for (const auto& line : m_readyLines) {
-            m_recorder.record(line);
+        recorder_.record("ready");
+        for (const auto& line : readyLines_) {
+            recorder_.record(line);
         }
     }
 
     void* createContext(std::shared_ptr<apache::thrift::protocol::TProtocol>,
         std::shared_ptr<apache::thrift::protocol::TProtocol>) override
     {
-        m_processor.connectionStarted();
-        m_recorder.record("connected");
+        processor_.connectionStarted();
+        recorder_.record("connected");
         return nullptr;
     }
 
@@ -125,13 +125,13 @@ public:
     {
         input->getTransport()->close();
         output->getTransport()->close();
-        m_recorder.record("disconnected");
+        recorder_.record("disconnected");
     }
 
 private:
-    SampleHost::CallRecorder& m_recorder;
-    SampleHost::CountingProcessor& m_processor;
-    std::vector<std::string> m_readyLines;
+    SampleHost::CallRecorder& recorder_;
+    SampleHost::CountingProcessor& processor_;
+    std::vector<std::string> readyLines_;
 };
 
 } // namespace

@@ -35,11 +35,11 @@ std::string quoted(const std::string& argument)
 } // namespace
 
 SampleHostProcess::SampleHostProcess(const std::string& pipeName, const std::vector<std::string>& options)
-    : m_recordPath(uniqueRecordPath())
+    : recordPath_(uniqueRecordPath())
 {
-    ::DeleteFileA(m_recordPath.c_str());
+    ::DeleteFileA(recordPath_.c_str());
     std::string commandLine =
-        quoted(sampleHostPath()) + " --pipe " + quoted(pipeName) + " --record " + quoted(m_recordPath);
+        quoted(sampleHostPath()) + " --pipe " + quoted(pipeName) + " --record " + quoted(recordPath_);
     for (const auto& option : options) {
         commandLine += " " + quoted(option);
     }
@@ -50,11 +50,11 @@ SampleHostProcess::SampleHostProcess(const std::string& pipeName, const std::vec
         throw std::runtime_error("cannot start " + sampleHostPath());
     }
     ::CloseHandle(info.hThread);
-    m_process = info.hProcess;
+    process_ = info.hProcess;
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (allLines().empty()) {
-        if (std::chrono::steady_clock::now() > end || ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0) {
+        if (std::chrono::steady_clock::now() > end || ::WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) {
             throw std::runtime_error("the sample host did not start listening");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -63,16 +63,16 @@ SampleHostProcess::SampleHostProcess(const std::string& pipeName, const std::vec
 
 SampleHostProcess::~SampleHostProcess()
 {
-    ::TerminateProcess(m_process, 0);
-    ::WaitForSingleObject(m_process, 5000);
-    ::CloseHandle(m_process);
-    ::DeleteFileA(m_recordPath.c_str());
+    ::TerminateProcess(process_, 0);
+    ::WaitForSingleObject(process_, 5000);
+    ::CloseHandle(process_);
+    ::DeleteFileA(recordPath_.c_str());
 }
 
 std::vector<std::string> SampleHostProcess::allLines() const
 {
     std::vector<std::string> lines;
-    std::ifstream in(m_recordPath, std::ios::binary);
+    std::ifstream in(recordPath_, std::ios::binary);
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
@@ -118,8 +118,8 @@ bool SampleHostProcess::waitForLine(const std::string& line, bool prefix, std::c
 long SampleHostProcess::waitForExit(std::chrono::milliseconds limit) const
 {
     DWORD code = 0;
-    if (::WaitForSingleObject(m_process, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0 ||
-        !::GetExitCodeProcess(m_process, &code)) {
+    if (::WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0 ||
+        !::GetExitCodeProcess(process_, &code)) {
         return -1;
     }
     return static_cast<long>(code);

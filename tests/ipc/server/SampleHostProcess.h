@@ -31,8 +31,8 @@ public:
 private:
     std::vector<std::string> allLines() const;
 
-    std::string m_recordPath;
-    HANDLE m_process = nullptr;
+    std::string recordPath_;
+    HANDLE process_ = nullptr;
 };
 
 } // namespace Overlay::Ipc::ServerTests

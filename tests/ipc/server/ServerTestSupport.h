@@ -39,14 +39,14 @@ std::string recordOf(const char* method, const T& value)
 // of the given name to hand to the code under test.
 class LoggedTest : public testing::Test {
 protected:
-    explicit LoggedTest(const char* loggerName) : m_loggerName(loggerName) {}
+    explicit LoggedTest(const char* loggerName) : loggerName_(loggerName) {}
 
     void SetUp() override
     {
         core = Log::Core::initialize(Log::Core::modeSynchronous);
         sink = std::make_shared<RecordingSink>();
         core->rootLogger()->addSink(sink);
-        logger = Log::Logger::create(m_loggerName, nullptr, 0);
+        logger = Log::Logger::create(loggerName_, nullptr, 0);
     }
     void TearDown() override { Log::Core::shutdown(); }
 
@@ -65,7 +65,7 @@ protected:
     std::shared_ptr<Log::Logger> logger;
 
 private:
-    const char* m_loggerName;
+    const char* loggerName_;
 };
 
 } // namespace Overlay::Ipc::ServerTests

@@ -50,10 +50,10 @@ std::vector<std::string> readLines(const std::string& path)
 
 } // namespace
 
-SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options) : m_recordPath(uniqueRecordPath())
+SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options) : recordPath_(uniqueRecordPath())
 {
-    ::DeleteFileA(m_recordPath.c_str());
-    std::string commandLine = quoted(sampleGamePath()) + " --record " + quoted(m_recordPath);
+    ::DeleteFileA(recordPath_.c_str());
+    std::string commandLine = quoted(sampleGamePath()) + " --record " + quoted(recordPath_);
     for (const auto& option : options) {
         commandLine += " " + quoted(option);
     }
@@ -64,23 +64,23 @@ SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options) : 
         throw std::runtime_error("cannot start " + sampleGamePath());
     }
     ::CloseHandle(info.hThread);
-    m_process = info.hProcess;
+    process_ = info.hProcess;
 }
 
 SampleGameProcess::~SampleGameProcess()
 {
-    if (::WaitForSingleObject(m_process, 0) != WAIT_OBJECT_0) {
-        ::TerminateProcess(m_process, 99);
-        ::WaitForSingleObject(m_process, 5000);
+    if (::WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process_, 99);
+        ::WaitForSingleObject(process_, 5000);
     }
-    ::CloseHandle(m_process);
-    ::DeleteFileA(m_recordPath.c_str());
+    ::CloseHandle(process_);
+    ::DeleteFileA(recordPath_.c_str());
 }
 
 std::vector<RecordLine> SampleGameProcess::records() const
 {
     std::vector<RecordLine> lines;
-    for (const auto& text : readLines(m_recordPath)) {
+    for (const auto& text : readLines(recordPath_)) {
         lines.push_back(parseRecordLine(text));
     }
     return lines;
@@ -91,7 +91,7 @@ RecordLine SampleGameProcess::waitForLine(const std::function<bool(const RecordL
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        const bool ended = ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0;
+        const bool ended = ::WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
         for (const auto& line : records()) {
             if (matches(line)) {
                 return line;
@@ -106,18 +106,18 @@ RecordLine SampleGameProcess::waitForLine(const std::function<bool(const RecordL
 
 DWORD SampleGameProcess::waitForExit(std::chrono::milliseconds limit)
 {
-    if (::WaitForSingleObject(m_process, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
+    if (::WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
         return STILL_ACTIVE;
     }
     DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(m_process, &code);
+    ::GetExitCodeProcess(process_, &code);
     return code;
 }
 
 std::string SampleGameProcess::recordText() const
 {
     std::string text;
-    for (const auto& line : readLines(m_recordPath)) {
+    for (const auto& line : readLines(recordPath_)) {
         text += line + "\n";
     }
     return text;

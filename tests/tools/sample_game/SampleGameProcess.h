@@ -34,8 +34,8 @@ public:
     std::string recordText() const;
 
 private:
-    std::string m_recordPath;
-    HANDLE m_process = nullptr;
+    std::string recordPath_;
+    HANDLE process_ = nullptr;
 };
 
 // Runs the game to its end: its exit code and record.

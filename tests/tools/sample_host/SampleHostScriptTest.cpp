@@ -32,20 +32,20 @@ public:
 
     std::vector<std::string> calls()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_calls;
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_;
     }
 
 private:
     bool add(const char* call)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_calls.push_back(call);
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.push_back(call);
         return true;
     }
 
-    std::mutex m_mutex;
-    std::vector<std::string> m_calls;
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
 };
 
 std::string tail(const SampleHostProcess& host)
