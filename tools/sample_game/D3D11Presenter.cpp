@@ -27,8 +27,7 @@ bool isFlip(DXGI_SWAP_EFFECT effect)
 
 } // namespace
 
-D3D11Presenter::D3D11Presenter(const GameOptions& options, GameRecord& record,
-    std::array<HWND, 2> windows)
+D3D11Presenter::D3D11Presenter(const GameOptions& options, GameRecord& record, std::array<HWND, 2> windows)
     : options_(options), record_(record)
 {
     targets_[0].window = windows[0];
@@ -46,12 +45,10 @@ DXGI_SWAP_CHAIN_DESC D3D11Presenter::swapChainDescription(HWND window) const
     DXGI_SWAP_CHAIN_DESC description{};
     description.BufferDesc.Width = options_.size.width;
     description.BufferDesc.Height = options_.size.height;
-    description.BufferDesc.Format = options_.format == "bgra" ? DXGI_FORMAT_B8G8R8A8_UNORM
-                                                               : DXGI_FORMAT_R8G8B8A8_UNORM;
+    description.BufferDesc.Format = options_.format == "bgra" ? DXGI_FORMAT_B8G8R8A8_UNORM : DXGI_FORMAT_R8G8B8A8_UNORM;
     description.SampleDesc.Count = 1;
     description.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-    description.BufferCount
-        = options_.bufferCount != 0 ? options_.bufferCount : (isFlip(effect) ? 2 : 1);
+    description.BufferCount = options_.bufferCount != 0 ? options_.bufferCount : (isFlip(effect) ? 2 : 1);
     description.OutputWindow = window;
     description.Windowed = TRUE;
     description.SwapEffect = effect;
@@ -70,14 +67,14 @@ void D3D11Presenter::createDeviceAndSwapChain(Target& target)
     if (!options_.createDeviceThenSwapChain) {
         DXGI_SWAP_CHAIN_DESC description = swapChainDescription(target.window);
         record_.require("D3D11CreateDeviceAndSwapChain",
-            ::D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags,
-                nullptr, 0, D3D11_SDK_VERSION, &description, &target.swapChain, &target.device,
-                nullptr, &target.context));
+                        ::D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags, nullptr, 0,
+                                                        D3D11_SDK_VERSION, &description, &target.swapChain,
+                                                        &target.device, nullptr, &target.context));
         return;
     }
     record_.require("D3D11CreateDevice",
-        ::D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags, nullptr, 0,
-            D3D11_SDK_VERSION, &target.device, nullptr, &target.context));
+                    ::D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags, nullptr, 0,
+                                        D3D11_SDK_VERSION, &target.device, nullptr, &target.context));
     createSwapChain(target);
 }
 
@@ -90,38 +87,35 @@ void D3D11Presenter::createSwapChain(Target& target)
     record_.require("ID3D11Device::QueryInterface(IDXGIDevice)", target.device.As(&dxgiDevice));
     record_.require("IDXGIDevice::GetAdapter", dxgiDevice->GetAdapter(&adapter));
     record_.require("IDXGIAdapter::GetParent(IDXGIFactory)",
-        adapter->GetParent(__uuidof(IDXGIFactory),
-            reinterpret_cast<void**>(factory.GetAddressOf())));
+                    adapter->GetParent(__uuidof(IDXGIFactory), reinterpret_cast<void**>(factory.GetAddressOf())));
     DXGI_SWAP_CHAIN_DESC description = swapChainDescription(target.window);
     record_.require("IDXGIFactory::CreateSwapChain",
-        factory->CreateSwapChain(target.device.Get(), &description, &target.swapChain));
+                    factory->CreateSwapChain(target.device.Get(), &description, &target.swapChain));
 }
 
 void D3D11Presenter::createView(Target& target)
 {
     ComPtr<ID3D11Texture2D> backBuffer;
-    record_.require("IDXGISwapChain::GetBuffer",
-        target.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
-            reinterpret_cast<void**>(backBuffer.GetAddressOf())));
+    record_.require(
+        "IDXGISwapChain::GetBuffer",
+        target.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(backBuffer.GetAddressOf())));
     record_.require("ID3D11Device::CreateRenderTargetView",
-        target.device->CreateRenderTargetView(backBuffer.Get(), nullptr, &target.view));
+                    target.device->CreateRenderTargetView(backBuffer.Get(), nullptr, &target.view));
 }
 
 void D3D11Presenter::recordDevice(unsigned index, const Target& target)
 {
     DXGI_SWAP_CHAIN_DESC description{};
     record_.check("IDXGISwapChain::GetDesc", target.swapChain->GetDesc(&description));
-    record_.write("device target=" + std::to_string(index) + " api=d3d11 device="
-        + handleText(target.device.Get()) + " swap-chain=" + handleText(target.swapChain.Get())
-        + " requested-flags=" + hexText(creationFlags()) + " flags="
-        + hexText(target.device->GetCreationFlags()) + " feature-level="
-        + hexText(target.device->GetFeatureLevel()) + " format="
-        + std::to_string(description.BufferDesc.Format) + " swap-effect="
-        + std::to_string(description.SwapEffect) + " buffers="
-        + std::to_string(description.BufferCount) + " width="
-        + std::to_string(description.BufferDesc.Width) + " height="
-        + std::to_string(description.BufferDesc.Height) + " window="
-        + handleText(description.OutputWindow) + " thread=" + threadText());
+    record_.write("device target=" + std::to_string(index) + " api=d3d11 device=" + handleText(target.device.Get()) +
+                  " swap-chain=" + handleText(target.swapChain.Get()) + " requested-flags=" + hexText(creationFlags()) +
+                  " flags=" + hexText(target.device->GetCreationFlags()) +
+                  " feature-level=" + hexText(target.device->GetFeatureLevel()) +
+                  " format=" + std::to_string(description.BufferDesc.Format) + " swap-effect=" +
+                  std::to_string(description.SwapEffect) + " buffers=" + std::to_string(description.BufferCount) +
+                  " width=" + std::to_string(description.BufferDesc.Width) +
+                  " height=" + std::to_string(description.BufferDesc.Height) +
+                  " window=" + handleText(description.OutputWindow) + " thread=" + threadText());
 }
 
 void D3D11Presenter::create()
@@ -149,14 +143,13 @@ std::int64_t D3D11Presenter::present(unsigned, unsigned index)
 {
     Target& target = targets_[index];
     const std::uint32_t colour = options_.clearColour;
-    const float rgba[4] = {((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
-        (colour & 0xFF) / 255.0f, 1.0f};
+    const float rgba[4] = {((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
+                           1.0f};
     // The game's target stays bound through Present, as most games leave it.
     target.context->OMSetRenderTargets(1, target.view.GetAddressOf(), nullptr);
     target.context->ClearRenderTargetView(target.view.Get(), rgba);
     if (options_.testPresent) {
-        record_.check("IDXGISwapChain::Present(DXGI_PRESENT_TEST)",
-            target.swapChain->Present(0, DXGI_PRESENT_TEST));
+        record_.check("IDXGISwapChain::Present(DXGI_PRESENT_TEST)", target.swapChain->Present(0, DXGI_PRESENT_TEST));
     }
     const std::int64_t before = performanceCounter();
     const HRESULT result = target.swapChain->Present(options_.syncInterval, 0);
@@ -172,10 +165,10 @@ void D3D11Presenter::resize(unsigned frame, Size size)
     target.context->OMSetRenderTargets(0, nullptr, nullptr);
     target.view.Reset();
     target.context->Flush();
-    const HRESULT result = target.swapChain->ResizeBuffers(0, size.width, size.height,
-        DXGI_FORMAT_UNKNOWN, DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH);
-    record_.write("resize frame=" + std::to_string(frame) + " width=" + std::to_string(size.width)
-        + " height=" + std::to_string(size.height) + " hr=" + hexText(result));
+    const HRESULT result = target.swapChain->ResizeBuffers(0, size.width, size.height, DXGI_FORMAT_UNKNOWN,
+                                                           DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH);
+    record_.write("resize frame=" + std::to_string(frame) + " width=" + std::to_string(size.width) +
+                  " height=" + std::to_string(size.height) + " hr=" + hexText(result));
     record_.check("IDXGISwapChain::ResizeBuffers", result);
     createView(target);
 }
@@ -184,8 +177,8 @@ void D3D11Presenter::setFullscreen(unsigned frame, bool fullscreen)
 {
     Target& target = targets_[0];
     const HRESULT result = target.swapChain->SetFullscreenState(fullscreen ? TRUE : FALSE, nullptr);
-    record_.write("fullscreen frame=" + std::to_string(frame) + " state="
-        + std::to_string(fullscreen) + " hr=" + hexText(result));
+    record_.write("fullscreen frame=" + std::to_string(frame) + " state=" + std::to_string(fullscreen) +
+                  " hr=" + hexText(result));
     if (record_.check("IDXGISwapChain::SetFullscreenState", result)) {
         fullscreen_ = fullscreen;
     }
@@ -197,9 +190,8 @@ void D3D11Presenter::resizeTarget(unsigned frame, Size size)
     mode.Width = size.width;
     mode.Height = size.height;
     const HRESULT result = targets_[0].swapChain->ResizeTarget(&mode);
-    record_.write("resize-target frame=" + std::to_string(frame) + " width="
-        + std::to_string(size.width) + " height=" + std::to_string(size.height) + " hr="
-        + hexText(result) + " thread=" + threadText());
+    record_.write("resize-target frame=" + std::to_string(frame) + " width=" + std::to_string(size.width) +
+                  " height=" + std::to_string(size.height) + " hr=" + hexText(result) + " thread=" + threadText());
     record_.check("IDXGISwapChain::ResizeTarget", result);
 }
 
@@ -208,8 +200,8 @@ bool D3D11Presenter::readBackBuffer(Picture& picture)
     Target& target = targets_[0];
     ComPtr<ID3D11Texture2D> backBuffer;
     if (!record_.check("IDXGISwapChain::GetBuffer",
-            target.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
-                reinterpret_cast<void**>(backBuffer.GetAddressOf())))) {
+                       target.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
+                                                   reinterpret_cast<void**>(backBuffer.GetAddressOf())))) {
         return false;
     }
     D3D11_TEXTURE2D_DESC description{};
@@ -222,13 +214,12 @@ bool D3D11Presenter::readBackBuffer(Picture& picture)
     description.MiscFlags = 0;
     ComPtr<ID3D11Texture2D> staging;
     if (!record_.check("ID3D11Device::CreateTexture2D(staging)",
-            target.device->CreateTexture2D(&description, nullptr, &staging))) {
+                       target.device->CreateTexture2D(&description, nullptr, &staging))) {
         return false;
     }
     target.context->CopyResource(staging.Get(), backBuffer.Get());
     D3D11_MAPPED_SUBRESOURCE mapped{};
-    if (!record_.check("ID3D11DeviceContext::Map",
-            target.context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped))) {
+    if (!record_.check("ID3D11DeviceContext::Map", target.context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped))) {
         return false;
     }
     const bool bgra = description.Format == DXGI_FORMAT_B8G8R8A8_UNORM;
@@ -236,12 +227,12 @@ bool D3D11Presenter::readBackBuffer(Picture& picture)
     picture.height = description.Height;
     picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height);
     for (unsigned y = 0; y < picture.height; ++y) {
-        const auto* row = static_cast<const unsigned char*>(mapped.pData) + static_cast<std::size_t>(y) * mapped.RowPitch;
+        const auto* row =
+            static_cast<const unsigned char*>(mapped.pData) + static_cast<std::size_t>(y) * mapped.RowPitch;
         for (unsigned x = 0; x < picture.width; ++x) {
             const unsigned char* bytes = row + 4 * x;
-            picture.rgb[static_cast<std::size_t>(y) * picture.width + x] = bgra
-                ? (bytes[2] << 16 | bytes[1] << 8 | bytes[0])
-                : (bytes[0] << 16 | bytes[1] << 8 | bytes[2]);
+            picture.rgb[static_cast<std::size_t>(y) * picture.width + x] =
+                bgra ? (bytes[2] << 16 | bytes[1] << 8 | bytes[0]) : (bytes[0] << 16 | bytes[1] << 8 | bytes[2]);
         }
     }
     target.context->Unmap(staging.Get(), 0);

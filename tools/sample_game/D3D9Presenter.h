@@ -36,8 +36,7 @@ private:
     void createSecondSwapChain();
     void releaseDefaultPoolObjects();
     void reset(unsigned frame, const D3DPRESENT_PARAMETERS& parameters);
-    std::int64_t timedPresent(unsigned frame, unsigned deviceIndex, IDirect3DSwapChain9* swapChain,
-        HWND window);
+    std::int64_t timedPresent(unsigned frame, unsigned deviceIndex, IDirect3DSwapChain9* swapChain, HWND window);
     // A lost device (a full-screen device whose window lost the focus) is reset, as games do,
     // once TestCooperativeLevel allows it; until then its frames are not drawn.
     bool restoreIfLost(unsigned frame, unsigned deviceIndex);
@@ -50,9 +49,9 @@ private:
     std::array<ComPtr<IDirect3DDevice9>, 2> devices_; // [1]: --second device
     std::array<bool, 2> lost_{};
     std::array<D3DPRESENT_PARAMETERS, 2> parameters_{}; // as created or last reset
-    ComPtr<IDirect3DSwapChain9> secondSwapChain_;     // --second swap-chain
-    bool secondSwapChainMade_ = false;                // made again after every Reset
-    ComPtr<IDirect3DTexture9> defaultPoolTexture_;    // --default-pool-resource
+    ComPtr<IDirect3DSwapChain9> secondSwapChain_;       // --second swap-chain
+    bool secondSwapChainMade_ = false;                  // made again after every Reset
+    ComPtr<IDirect3DTexture9> defaultPoolTexture_;      // --default-pool-resource
 };
 
 } // namespace SampleGame

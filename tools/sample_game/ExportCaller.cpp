@@ -25,8 +25,7 @@ bool ExportCaller::load()
             }
             libraries_.push_back(library);
             // The path goes last: it may hold blanks.
-            record_.write("loaded module=" + handleText(library) + " thread=" + threadText()
-                + " library=" + path);
+            record_.write("loaded module=" + handleText(library) + " thread=" + threadText() + " library=" + path);
         }
     }
     return loaded_;
@@ -49,8 +48,7 @@ void ExportCaller::call(const ExportCall& call)
     }
     const HMODULE library = find(call.exportName);
     if (library == nullptr) {
-        record_.check(("GetProcAddress(" + call.exportName + ")").c_str(),
-            HRESULT_FROM_WIN32(::GetLastError()));
+        record_.check(("GetProcAddress(" + call.exportName + ")").c_str(), HRESULT_FROM_WIN32(::GetLastError()));
         return;
     }
     const std::string when = call.beforeDevice ? "before-device" : std::to_string(call.afterFrame);
@@ -63,14 +61,13 @@ void ExportCaller::call(const ExportCall& call)
             return;
         }
     } else {
-        const auto function = reinterpret_cast<GameExport>(
-            reinterpret_cast<void*>(::GetProcAddress(library, call.exportName.c_str())));
+        const auto function =
+            reinterpret_cast<GameExport>(reinterpret_cast<void*>(::GetProcAddress(library, call.exportName.c_str())));
         outcome.result = function(call.argument.c_str());
     }
     // The argument goes last: it may hold blanks.
-    record_.write("call when=" + when + " export=" + call.exportName + " result="
-        + std::to_string(outcome.result) + outcome.fields + " thread=" + threadText()
-        + " argument=" + call.argument);
+    record_.write("call when=" + when + " export=" + call.exportName + " result=" + std::to_string(outcome.result) +
+                  outcome.fields + " thread=" + threadText() + " argument=" + call.argument);
 }
 
 } // namespace SampleGame

@@ -29,10 +29,10 @@ std::string windowText(const char* event, const GameWindow& window)
     RECT client{};
     ::ClientToScreen(window.handle(), &origin);
     ::GetClientRect(window.handle(), &client);
-    return std::string(event) + " hwnd=" + handleText(window.handle()) + " client-x="
-        + std::to_string(origin.x) + " client-y=" + std::to_string(origin.y) + " width="
-        + std::to_string(client.right) + " height=" + std::to_string(client.bottom) + " foreground="
-        + std::to_string(::GetForegroundWindow() == window.handle()) + " thread=" + threadText();
+    return std::string(event) + " hwnd=" + handleText(window.handle()) + " client-x=" + std::to_string(origin.x) +
+           " client-y=" + std::to_string(origin.y) + " width=" + std::to_string(client.right) +
+           " height=" + std::to_string(client.bottom) +
+           " foreground=" + std::to_string(::GetForegroundWindow() == window.handle()) + " thread=" + threadText();
 }
 
 } // namespace
@@ -52,8 +52,8 @@ Game::~Game() = default;
 
 int Game::run()
 {
-    record_.write(std::string("start pid=") + std::to_string(::GetCurrentProcessId()) + " api="
-        + (options_.api == Api::D3D9 ? "d3d9" : "d3d11") + " thread=" + threadText());
+    record_.write(std::string("start pid=") + std::to_string(::GetCurrentProcessId()) +
+                  " api=" + (options_.api == Api::D3D9 ? "d3d9" : "d3d11") + " thread=" + threadText());
     try {
         makeWindows();
     } catch (const std::exception& error) {
@@ -79,24 +79,23 @@ int Game::run()
         renderLoop();
     }
     const int code = record_.anyFailed() ? 1 : 0;
-    record_.write("exit code=" + std::to_string(code) + " frames="
-        + std::to_string(framesPresented_));
+    record_.write("exit code=" + std::to_string(code) + " frames=" + std::to_string(framesPresented_));
     return code;
 }
 
 void Game::makeWindows()
 {
-    windows_[0] = std::make_unique<GameWindow>(record_, L"hudlink sample game", options_.size,
-        0, 0, options_.foreground, options_.recordMouseMoves);
+    windows_[0] = std::make_unique<GameWindow>(record_, L"hudlink sample game", options_.size, 0, 0,
+                                               options_.foreground, options_.recordMouseMoves);
     record_.write(windowText("window", *windows_[0]));
     if (options_.timerMs != 0) {
         // A steady flow of messages, as a game's window has from its timers and the player.
         ::SetTimer(windows_[0]->handle(), 1, options_.timerMs, nullptr);
     }
     if (options_.second != Second::None) {
-        windows_[1] = std::make_unique<GameWindow>(record_, L"hudlink sample game (second)",
-            options_.size, static_cast<int>(options_.size.width) + 40, 0, false,
-            options_.recordMouseMoves);
+        windows_[1] = std::make_unique<GameWindow>(record_, L"hudlink sample game (second)", options_.size,
+                                                   static_cast<int>(options_.size.width) + 40, 0, false,
+                                                   options_.recordMouseMoves);
         record_.write(windowText("second-window", *windows_[1]));
     }
 }
@@ -120,8 +119,7 @@ void Game::renderLoop()
 void Game::renderFrames()
 {
     callExports(true, 0);
-    const std::array<HWND, 2> windows{windows_[0]->handle(),
-        windows_[1] ? windows_[1]->handle() : nullptr};
+    const std::array<HWND, 2> windows{windows_[0]->handle(), windows_[1] ? windows_[1]->handle() : nullptr};
     if (options_.api == Api::D3D9) {
         presenter_ = std::make_unique<D3D9Presenter>(options_, record_, windows);
     } else {
@@ -161,8 +159,7 @@ void Game::renderFrames()
 
 bool Game::timeIsUp() const
 {
-    return options_.seconds != 0
-        && performanceCounter() - firstFrameStart_ >= options_.seconds * ticksPerSecond();
+    return options_.seconds != 0 && performanceCounter() - firstFrameStart_ >= options_.seconds * ticksPerSecond();
 }
 
 void Game::waitForNextFrame(unsigned frame) const
@@ -170,8 +167,7 @@ void Game::waitForNextFrame(unsigned frame) const
     if (options_.framesPerSecond == 0) {
         return;
     }
-    const std::int64_t next
-        = firstFrameStart_ + frame * ticksPerSecond() / options_.framesPerSecond;
+    const std::int64_t next = firstFrameStart_ + frame * ticksPerSecond() / options_.framesPerSecond;
     const std::int64_t early = next - performanceCounter();
     if (early > 0) {
         ::Sleep(static_cast<DWORD>(early * 1000 / ticksPerSecond()));
@@ -205,8 +201,7 @@ bool Game::pumpMessages()
 
 bool Game::windowClosed() const
 {
-    return quit_ || windows_[0]->closeRequested()
-        || (windows_[1] && windows_[1]->closeRequested());
+    return quit_ || windows_[0]->closeRequested() || (windows_[1] && windows_[1]->closeRequested());
 }
 
 void Game::beforeFrame(unsigned frame)
@@ -229,8 +224,7 @@ void Game::beforeFrame(unsigned frame)
         }
         if (options_.resizeTargetOnWindowThread) {
             // The render thread goes on drawing while the window thread resizes the target.
-            windows_[0]->post(
-                [this, frame, size = resize.size] { presenter_->resizeTarget(frame, size); });
+            windows_[0]->post([this, frame, size = resize.size] { presenter_->resizeTarget(frame, size); });
         } else {
             presenter_->resizeTarget(frame, resize.size);
         }
@@ -267,8 +261,7 @@ void Game::presentFrame(unsigned frame)
     }
     const unsigned target = ((frame - 1) / options_.switchEvery) % 2;
     if (target != lastTarget_) {
-        record_.write("switch frame=" + std::to_string(frame) + " target="
-            + std::to_string(target));
+        record_.write("switch frame=" + std::to_string(frame) + " target=" + std::to_string(target));
         lastTarget_ = target;
     }
     presentTicks_ += presenter_->present(frame, target);
@@ -289,9 +282,9 @@ void Game::afterFrame(unsigned frame)
     runCommands(frame);
     if (options_.reportEvery != 0 && frame % options_.reportEvery == 0) {
         const std::int64_t end = performanceCounter();
-        record_.write("frames count=" + std::to_string(frame) + " present-ns="
-            + std::to_string(nanoseconds(presentTicks_)) + " elapsed-ns="
-            + std::to_string(nanoseconds(end - reportStart_)));
+        record_.write("frames count=" + std::to_string(frame) +
+                      " present-ns=" + std::to_string(nanoseconds(presentTicks_)) +
+                      " elapsed-ns=" + std::to_string(nanoseconds(end - reportStart_)));
         presentTicks_ = 0;
         reportStart_ = end;
     }
@@ -420,8 +413,8 @@ void Game::capture(unsigned frame, const std::string& path)
         record_.fail(std::string("capture error=") + error.what());
         return;
     }
-    record_.write("capture frame=" + std::to_string(frame) + " width=" + std::to_string(picture.width)
-        + " height=" + std::to_string(picture.height) + " file=" + path);
+    record_.write("capture frame=" + std::to_string(frame) + " width=" + std::to_string(picture.width) +
+                  " height=" + std::to_string(picture.height) + " file=" + path);
 }
 
 } // namespace SampleGame

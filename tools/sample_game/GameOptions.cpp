@@ -12,9 +12,9 @@ Size parseSize(const std::string& text, const std::string& what)
         std::size_t usedWidth = 0;
         std::size_t usedHeight = 0;
         const Size result{static_cast<unsigned>(std::stoul(text.substr(0, x), &usedWidth)),
-            static_cast<unsigned>(std::stoul(text.substr(x + 1), &usedHeight))};
-        if (x != std::string::npos && usedWidth == x && usedHeight == text.size() - x - 1
-            && result.width > 0 && result.height > 0) {
+                          static_cast<unsigned>(std::stoul(text.substr(x + 1), &usedHeight))};
+        if (x != std::string::npos && usedWidth == x && usedHeight == text.size() - x - 1 && result.width > 0 &&
+            result.height > 0) {
             return result;
         }
     } catch (const std::exception&) {
@@ -81,8 +81,7 @@ ExportCall parseCall(const std::string& text)
         throw std::invalid_argument("--call: WHEN is before-device or a frame number, not " + when);
     }
     const auto second = text.find(':', first + 1);
-    call.exportName = text.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                          : second - first - 1);
+    call.exportName = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     if (second != std::string::npos) {
         call.argument = text.substr(second + 1);
     }
@@ -114,8 +113,7 @@ Second parseSecond(const std::string& text)
     throw std::invalid_argument("--second is swap-chain or device, not " + text);
 }
 
-void requireOneOf(const std::string& option, const std::string& value,
-    const std::vector<std::string>& allowed)
+void requireOneOf(const std::string& option, const std::string& value, const std::vector<std::string>& allowed)
 {
     if (!value.empty() && std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
         throw std::invalid_argument(option + " " + value + " is not known for this API");
@@ -126,15 +124,13 @@ void checkConsistency(const GameOptions& options)
 {
     const bool d3d9 = options.api == Api::D3D9;
     requireOneOf("--swap-effect", options.swapEffect,
-        d3d9 ? std::vector<std::string>{"discard", "flip", "copy"}
-             : std::vector<std::string>{
-                 "discard", "sequential", "flip-sequential", "flip-discard"});
+                 d3d9 ? std::vector<std::string>{"discard", "flip", "copy"}
+                      : std::vector<std::string>{"discard", "sequential", "flip-sequential", "flip-discard"});
     requireOneOf("--format", options.format,
-        d3d9 ? std::vector<std::string>{"xrgb", "argb"} : std::vector<std::string>{"rgba", "bgra"});
+                 d3d9 ? std::vector<std::string>{"xrgb", "argb"} : std::vector<std::string>{"rgba", "bgra"});
     const bool d3d9Only = options.d3d9Ex || options.noDeviceWindow || options.defaultPoolResource;
-    const bool d3d11Only = options.bgraSupport || options.createDeviceThenSwapChain
-        || options.testPresent || !options.targetResizes.empty()
-        || options.resizeTargetOnWindowThread;
+    const bool d3d11Only = options.bgraSupport || options.createDeviceThenSwapChain || options.testPresent ||
+                           !options.targetResizes.empty() || options.resizeTargetOnWindowThread;
     if ((d3d9 && d3d11Only) || (!d3d9 && d3d9Only)) {
         throw std::invalid_argument("an option of the other API was given");
     }
@@ -172,8 +168,7 @@ GameOptions parseGameOptions(int argc, char** argv)
             options.size = arguments.size(option);
         } else if (option == "--clear") {
             const std::string text = arguments.value(option);
-            if (text.size() != 6
-                || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
                 throw std::invalid_argument("--clear wants RRGGBB in hexadecimal, not " + text);
             }
             options.clearColour = static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));

@@ -5,8 +5,7 @@
 
 namespace SampleGame {
 
-GameRecord::GameRecord(const std::string& path)
-    : file_(path.empty() ? stdout : std::fopen(path.c_str(), "wb"))
+GameRecord::GameRecord(const std::string& path) : file_(path.empty() ? stdout : std::fopen(path.c_str(), "wb"))
 {
     if (file_ == nullptr) {
         throw std::runtime_error("cannot open the record file " + path);
@@ -68,8 +67,8 @@ std::string readbackText(unsigned frame, unsigned x, unsigned y, std::uint32_t r
 {
     char text[16];
     std::snprintf(text, sizeof(text), "%06" PRIx32, rgb & 0xFFFFFF);
-    return "readback frame=" + std::to_string(frame) + " x=" + std::to_string(x) + " y="
-        + std::to_string(y) + " rgb=" + text;
+    return "readback frame=" + std::to_string(frame) + " x=" + std::to_string(x) + " y=" + std::to_string(y) +
+           " rgb=" + text;
 }
 
 std::int64_t performanceCounter()

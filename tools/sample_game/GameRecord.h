@@ -39,8 +39,7 @@ private:
 };
 
 // Thrown by GameRecord::require; the failure is already in the record.
-struct GameCallFailed {
-};
+struct GameCallFailed {};
 
 // "0x" and eight lower-case hexadecimal digits.
 std::string hexText(std::uint32_t value);

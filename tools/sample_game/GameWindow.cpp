@@ -61,16 +61,15 @@ const char* inputName(UINT message, bool withMoves)
 
 } // namespace
 
-GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y,
-    bool foreground, bool recordMouseMoves)
+GameWindow::GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y, bool foreground,
+                       bool recordMouseMoves)
     : record_(record), recordMouseMoves_(recordMouseMoves), thread_(::GetCurrentThreadId())
 {
     registerClassOnce(&windowProcedure);
     RECT frame{0, 0, static_cast<LONG>(size.width), static_cast<LONG>(size.height)};
     ::AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    window_ = ::CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW, x, y,
-        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-        ::GetModuleHandleW(nullptr), this);
+    window_ = ::CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW, x, y, frame.right - frame.left,
+                                frame.bottom - frame.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) {
         throw std::runtime_error("cannot create the game's window");
     }
@@ -99,13 +98,11 @@ void GameWindow::destroy()
     ::DestroyWindow(window_);
 }
 
-LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM wParam,
-    LPARAM lParam)
+LRESULT CALLBACK GameWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
     auto* self = reinterpret_cast<GameWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || message == WM_NCDESTROY) {
@@ -167,10 +164,10 @@ void GameWindow::runPostedTasksOrWait()
 
 void GameWindow::recordInput(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    record_.write(std::string("input message=") + inputName(message, recordMouseMoves_)
-        + " wparam=" + hexText(static_cast<std::uint32_t>(wParam)) + " lparam="
-        + hexText(static_cast<std::uint32_t>(lParam)) + " window=" + handleText(window_)
-        + " thread=" + threadText() + " qpc=" + std::to_string(performanceCounter()));
+    record_.write(std::string("input message=") + inputName(message, recordMouseMoves_) +
+                  " wparam=" + hexText(static_cast<std::uint32_t>(wParam)) +
+                  " lparam=" + hexText(static_cast<std::uint32_t>(lParam)) + " window=" + handleText(window_) +
+                  " thread=" + threadText() + " qpc=" + std::to_string(performanceCounter()));
 }
 
 } // namespace SampleGame

@@ -21,7 +21,7 @@ public:
     // Client area of `size` at (x, y) of the screen; shown without the foreground and beneath
     // the other windows of the display unless `foreground` is set.
     GameWindow(GameRecord& record, const wchar_t* title, Size size, int x, int y, bool foreground,
-        bool recordMouseMoves);
+               bool recordMouseMoves);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
@@ -36,8 +36,7 @@ public:
     void runPostedTasksOrWait();
 
 private:
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
-        LPARAM lParam);
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void recordInput(UINT message, WPARAM wParam, LPARAM lParam);
     void runPostedTasks();
 

@@ -8,7 +8,7 @@ CountingProcessor::CountingProcessor(std::shared_ptr<apache::thrift::TProcessor>
 }
 
 bool CountingProcessor::process(std::shared_ptr<apache::thrift::protocol::TProtocol> input,
-    std::shared_ptr<apache::thrift::protocol::TProtocol> output, void* context)
+                                std::shared_ptr<apache::thrift::protocol::TProtocol> output, void* context)
 {
     if (!inner_->process(input, output, context)) {
         return false;

@@ -13,7 +13,7 @@ public:
     CountingProcessor(std::shared_ptr<apache::thrift::TProcessor> inner, int dropAfter);
 
     bool process(std::shared_ptr<apache::thrift::protocol::TProtocol> input,
-        std::shared_ptr<apache::thrift::protocol::TProtocol> output, void* context) override;
+                 std::shared_ptr<apache::thrift::protocol::TProtocol> output, void* context) override;
 
     // A new connection counts from zero.
     void connectionStarted() noexcept { calls_ = 0; }

@@ -37,8 +37,8 @@ bool isText(std::uint32_t x, std::uint32_t line, std::uint32_t lineLength)
 
 } // namespace
 
-std::uint32_t hostPicturePixel(std::uint32_t x, std::uint32_t y, std::uint32_t width,
-    std::uint32_t height, std::uint32_t frame)
+std::uint32_t hostPicturePixel(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                               std::uint32_t frame)
 {
     if (x < border || y < border || x + border >= width || y + border >= height) {
         return borderColours[frame % 4];
@@ -60,8 +60,8 @@ std::uint32_t hostPicturePixel(std::uint32_t x, std::uint32_t y, std::uint32_t w
     return backgroundColour;
 }
 
-void paintHostPicture(std::uint8_t* pixels, std::size_t stride, std::uint32_t width,
-    std::uint32_t height, std::uint32_t frame)
+void paintHostPicture(std::uint8_t* pixels, std::size_t stride, std::uint32_t width, std::uint32_t height,
+                      std::uint32_t frame)
 {
     for (std::uint32_t y = 0; y < height; ++y) {
         std::uint8_t* row = pixels + y * stride;

@@ -43,10 +43,15 @@ ScriptStep parseStep(const std::string& text)
         Kind kind;
         int arguments; // -1: one or two
     } known[] = {
-        {"window", Kind::Window, 0}, {"frame", Kind::Frame, 1}, {"cursor", Kind::Cursor, 1},
+        {"window", Kind::Window, 0},
+        {"frame", Kind::Frame, 1},
+        {"cursor", Kind::Cursor, 1},
         {"holdOverlayMutex", Kind::HoldOverlayMutex, 0},
-        {"showOverlay", Kind::ShowOverlay, 0}, {"hideOverlay", Kind::HideOverlay, 0},
-        {"ping", Kind::Ping, 0}, {"sleep", Kind::Sleep, 1}, {"await", Kind::Await, -1},
+        {"showOverlay", Kind::ShowOverlay, 0},
+        {"hideOverlay", Kind::HideOverlay, 0},
+        {"ping", Kind::Ping, 0},
+        {"sleep", Kind::Sleep, 1},
+        {"await", Kind::Await, -1},
         {"exit", Kind::Exit, 0},
     };
     for (const auto& k : known) {

@@ -34,12 +34,10 @@ void writeHeader(SharedHeader& header, std::uint32_t size, const Id128& id)
 } // namespace
 
 HostWindow::HostWindow(std::uint32_t width, std::uint32_t height, std::uint32_t frames,
-    const WindowPlacement& placement, bool broken)
-    : id_(randomId128())
-    , mutexId_(randomId128())
-    , mutex_(createMutex(mutexId_))
-    , block_(SharedBlock::CreateOnly{}, idToName(id_), windowBlockSize)
-    , layout_(reinterpret_cast<WindowBlockLayout*>(block_.data()))
+                       const WindowPlacement& placement, bool broken)
+    : id_(randomId128()), mutexId_(randomId128()), mutex_(createMutex(mutexId_)),
+      block_(SharedBlock::CreateOnly{}, idToName(id_), windowBlockSize),
+      layout_(reinterpret_cast<WindowBlockLayout*>(block_.data()))
 {
     if (frames == 0 || std::uint64_t{width} * height > 0x10000000) {
         throw std::invalid_argument("no frame buffer, or a picture too large");
@@ -57,8 +55,8 @@ HostWindow::HostWindow(std::uint32_t width, std::uint32_t height, std::uint32_t 
         frame.height = height;
         frame.capacity = capacity;
         frame.changed = 1;
-        paintHostPicture(frames_.back().block->data() + frameBufferPixelsOffset, std::size_t{width} * 4,
-            width, height, index);
+        paintHostPicture(frames_.back().block->data() + frameBufferPixelsOffset, std::size_t{width} * 4, width, height,
+                         index);
     }
     writeHeader(layout_->header, windowBlockSize, mutexId_);
     if (broken) {

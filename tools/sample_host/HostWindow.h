@@ -20,7 +20,7 @@ public:
     // first; the library draws the picture at `placement` in the game's client area. A broken
     // window has a wrong magic number in its header, which the library refuses.
     HostWindow(std::uint32_t width, std::uint32_t height, std::uint32_t frames,
-        const Overlay::Ipc::WindowPlacement& placement, bool broken);
+               const Overlay::Ipc::WindowPlacement& placement, bool broken);
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 

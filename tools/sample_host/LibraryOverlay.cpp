@@ -23,9 +23,8 @@ OverlayBlockLayout* checkedLayout(const SharedBlock& block)
 } // namespace
 
 LibraryOverlay::LibraryOverlay(const std::string& shmemName)
-    : block_(SharedBlock::OpenOnly{}, shmemName)
-    , layout_(checkedLayout(block_))
-    , mutex_(idToName(layout_->header.id), false)
+    : block_(SharedBlock::OpenOnly{}, shmemName), layout_(checkedLayout(block_)),
+      mutex_(idToName(layout_->header.id), false)
 {
 }
 

@@ -5,8 +5,8 @@
 namespace SampleHost {
 
 LibraryService::LibraryService(const std::string& pipeName)
-    : pipe_(std::make_shared<apache::thrift::transport::TPipe>("\\\\.\\pipe\\" + pipeName))
-    , client_(std::make_shared<apache::thrift::protocol::TCompactProtocol>(pipe_))
+    : pipe_(std::make_shared<apache::thrift::transport::TPipe>("\\\\.\\pipe\\" + pipeName)),
+      client_(std::make_shared<apache::thrift::protocol::TCompactProtocol>(pipe_))
 {
 }
 

@@ -20,8 +20,7 @@ std::string line(const char* method, const T& value)
 
 } // namespace
 
-SampleHostHandler::SampleHostHandler(const HostScript& script, CallRecorder& recorder,
-    RegisterCallback onRegister)
+SampleHostHandler::SampleHostHandler(const HostScript& script, CallRecorder& recorder, RegisterCallback onRegister)
     : script_(script), recorder_(recorder), onRegister_(std::move(onRegister))
 {
 }
@@ -82,7 +81,7 @@ void SampleHostHandler::requestHideOverlay()
 }
 
 void SampleHostHandler::registerClient(Overlay::Ipc::Stub::HostInfo& result,
-    const Overlay::Ipc::Stub::ClientInfo& clientInfo)
+                                       const Overlay::Ipc::Stub::ClientInfo& clientInfo)
 {
     const std::size_t recorded = recorder_.record(line("registerClient", clientInfo));
     result.__set_result(script_.registerResult);

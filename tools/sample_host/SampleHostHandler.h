@@ -30,7 +30,7 @@ public:
     void requestShowTestOverlay(const Overlay::Ipc::Stub::TestOverlayInfo& info) override;
     void requestHideOverlay() override;
     void registerClient(Overlay::Ipc::Stub::HostInfo& result,
-        const Overlay::Ipc::Stub::ClientInfo& clientInfo) override;
+                        const Overlay::Ipc::Stub::ClientInfo& clientInfo) override;
     std::int64_t getId() override;
     bool ping() override;
 

@@ -43,18 +43,10 @@ public:
             overlay().holdMutex();
             recorder_.record(step.text);
             break;
-        case Kind::ShowOverlay:
-            recordAnswer(step.text, service().showOverlay());
-            break;
-        case Kind::HideOverlay:
-            recordAnswer(step.text, service().hideOverlay());
-            break;
-        case Kind::Ping:
-            recordAnswer(step.text, service().ping());
-            break;
-        case Kind::Sleep:
-            ::Sleep(step.number);
-            break;
+        case Kind::ShowOverlay: recordAnswer(step.text, service().showOverlay()); break;
+        case Kind::HideOverlay: recordAnswer(step.text, service().hideOverlay()); break;
+        case Kind::Ping: recordAnswer(step.text, service().ping()); break;
+        case Kind::Sleep: ::Sleep(step.number); break;
         case Kind::Await:
             if (!recorder_.waitFor(step.line, nextLine_, std::chrono::milliseconds(step.number))) {
                 throw std::runtime_error("nothing came");

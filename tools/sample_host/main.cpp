@@ -68,8 +68,8 @@ std::string currentUserOnlySecurity()
     ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
     std::vector<BYTE> buffer(size);
     LPSTR rawSid = nullptr;
-    if (!::GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)
-        || !::ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &rawSid)) {
+    if (!::GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size) ||
+        !::ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &rawSid)) {
         throw std::runtime_error("cannot read the user's SID");
     }
     const std::unique_ptr<char, decltype(&::LocalFree)> sid(rawSid, &::LocalFree);
@@ -83,12 +83,12 @@ std::vector<std::string> describeWindow(const SampleHost::HostWindow* window, co
         return {};
     }
     const auto& p = script.placement;
-    std::vector<std::string> lines = {"window " + Overlay::Ipc::idToName(window->id()) + " at "
-        + std::to_string(p.left) + "," + std::to_string(p.top) + "," + std::to_string(p.right) + ","
-        + std::to_string(p.bottom)};
+    std::vector<std::string> lines = {"window " + Overlay::Ipc::idToName(window->id()) + " at " +
+                                      std::to_string(p.left) + "," + std::to_string(p.top) + "," +
+                                      std::to_string(p.right) + "," + std::to_string(p.bottom)};
     for (std::size_t i = 0; i < window->frameCount(); ++i) {
-        lines.push_back("frame " + std::to_string(i) + " " + Overlay::Ipc::idToName(window->frameId(i)) + " "
-            + std::to_string(script.pictureWidth) + "x" + std::to_string(script.pictureHeight));
+        lines.push_back("frame " + std::to_string(i) + " " + Overlay::Ipc::idToName(window->frameId(i)) + " " +
+                        std::to_string(script.pictureWidth) + "x" + std::to_string(script.pictureHeight));
     }
     return lines;
 }
@@ -97,7 +97,7 @@ std::vector<std::string> describeWindow(const SampleHost::HostWindow* window, co
 class ServerEvents : public apache::thrift::server::TServerEventHandler {
 public:
     ServerEvents(SampleHost::CallRecorder& recorder, SampleHost::CountingProcessor& processor,
-        std::vector<std::string> readyLines)
+                 std::vector<std::string> readyLines)
         : recorder_(recorder), processor_(processor), readyLines_(std::move(readyLines))
     {
     }
@@ -111,7 +111,7 @@ public:
     }
 
     void* createContext(std::shared_ptr<apache::thrift::protocol::TProtocol>,
-        std::shared_ptr<apache::thrift::protocol::TProtocol>) override
+                        std::shared_ptr<apache::thrift::protocol::TProtocol>) override
     {
         processor_.connectionStarted();
         recorder_.record("connected");
@@ -121,7 +121,7 @@ public:
     // Thrift closes the pipe only after this returns: close it first, so that a test which has
     // read "disconnected" finds the connection really gone.
     void deleteContext(void*, std::shared_ptr<apache::thrift::protocol::TProtocol> input,
-        std::shared_ptr<apache::thrift::protocol::TProtocol> output) override
+                       std::shared_ptr<apache::thrift::protocol::TProtocol> output) override
     {
         input->getTransport()->close();
         output->getTransport()->close();
@@ -147,19 +147,19 @@ int main(int argc, char** argv)
         }
         std::unique_ptr<SampleHost::HostWindow> window;
         if (script.pictureWidth != 0) {
-            window = std::make_unique<SampleHost::HostWindow>(script.pictureWidth, script.pictureHeight,
-                script.frames, script.placement, script.brokenWindow);
+            window = std::make_unique<SampleHost::HostWindow>(script.pictureWidth, script.pictureHeight, script.frames,
+                                                              script.placement, script.brokenWindow);
         }
         SampleHost::ScriptRunner runner(script, recorder, window.get());
-        auto handler = std::make_shared<SampleHost::SampleHostHandler>(script, recorder,
+        auto handler = std::make_shared<SampleHost::SampleHostHandler>(
+            script, recorder,
             [&runner](const Overlay::Ipc::Stub::ClientInfo& info, std::size_t line) { runner.start(info, line); });
         auto processor = std::make_shared<SampleHost::CountingProcessor>(
             std::make_shared<Overlay::Ipc::Stub::OverlayHostProcessor>(handler), script.dropAfter);
-        auto transport = std::make_shared<apache::thrift::transport::TPipeServer>(
-            "\\\\.\\pipe\\" + script.pipeName);
+        auto transport = std::make_shared<apache::thrift::transport::TPipeServer>("\\\\.\\pipe\\" + script.pipeName);
         transport->setSecurityDescriptor(currentUserOnlySecurity());
-        apache::thrift::server::TSimpleServer server(processor, transport,
-            std::make_shared<apache::thrift::transport::TTransportFactory>(),
+        apache::thrift::server::TSimpleServer server(
+            processor, transport, std::make_shared<apache::thrift::transport::TTransportFactory>(),
             std::make_shared<apache::thrift::protocol::TCompactProtocolFactory>(64 * 1024, 4096));
         server.setServerEventHandler(
             std::make_shared<ServerEvents>(recorder, *processor, describeWindow(window.get(), script)));

@@ -29,14 +29,14 @@ bool readFile(const char* path, std::string& text)
     return true;
 }
 
-bool compile(const std::string& source, const char* file, const char* entry, const char* target,
-             const char* name, std::ostringstream& out)
+bool compile(const std::string& source, const char* file, const char* entry, const char* target, const char* name,
+             std::ostringstream& out)
 {
     Blob code;
     Blob errors;
-    const HRESULT hr = D3DCompile(source.data(), source.size(), file, nullptr, nullptr, entry,
-                                  target, D3DCOMPILE_ENABLE_STRICTNESS | D3DCOMPILE_OPTIMIZATION_LEVEL3,
-                                  0, &code.blob, &errors.blob);
+    const HRESULT hr =
+        D3DCompile(source.data(), source.size(), file, nullptr, nullptr, entry, target,
+                   D3DCOMPILE_ENABLE_STRICTNESS | D3DCOMPILE_OPTIMIZATION_LEVEL3, 0, &code.blob, &errors.blob);
     if (FAILED(hr)) {
         std::fprintf(stderr, "%s: %s (%s): failed, hr = 0x%08lx\n", file, entry, target,
                      static_cast<unsigned long>(hr));
@@ -63,8 +63,7 @@ bool compile(const std::string& source, const char* file, const char* entry, con
 int main(int argc, char** argv)
 {
     if (argc < 7 || (argc - 4) % 3 != 0) {
-        std::fprintf(stderr,
-                     "usage: shader_compiler <header> <namespace> <hlsl> {<entry> <target> <name>}...\n");
+        std::fprintf(stderr, "usage: shader_compiler <header> <namespace> <hlsl> {<entry> <target> <name>}...\n");
         return 2;
     }
     const char* header = argv[1];
