@@ -1,6 +1,7 @@
 #include "tests/ipc/server/SampleHostProcess.h"
 
-#include <atomic>
+#include "tests/ChildProcessFiles.h"
+
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -12,30 +13,13 @@ namespace {
 // Built beside the tests: build/tools/sample_host/ and build/tests/<area>/<folder>/.
 std::string sampleHostPath()
 {
-    char path[MAX_PATH * 4] = {};
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
-    const std::string self(path, length);
-    return self.substr(0, self.find_last_of("\\/") + 1) + "..\\..\\..\\tools\\sample_host\\sample_host.exe";
-}
-
-std::string uniqueRecordPath()
-{
-    static std::atomic<int> counter{0};
-    char folder[MAX_PATH + 1] = {};
-    ::GetTempPathA(sizeof(folder), folder);
-    return std::string(folder) + "hudlink_sample_host_" + std::to_string(::GetCurrentProcessId()) + "_" +
-           std::to_string(++counter) + ".txt";
-}
-
-std::string quoted(const std::string& argument)
-{
-    return "\"" + argument + "\"";
+    return testProgramFolder() + "..\\..\\..\\tools\\sample_host\\sample_host.exe";
 }
 
 } // namespace
 
 SampleHostProcess::SampleHostProcess(const std::string& pipeName, const std::vector<std::string>& options)
-    : recordPath_(uniqueRecordPath())
+    : recordPath_(uniqueTempFile("hudlink_sample_host_"))
 {
     ::DeleteFileA(recordPath_.c_str());
     std::string commandLine =

@@ -1,6 +1,7 @@
 #include "tests/tools/sample_game/SampleGameProcess.h"
 
-#include <atomic>
+#include "tests/ChildProcessFiles.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -10,32 +11,10 @@ namespace SampleGameTests {
 
 namespace {
 
-std::string testFolder()
-{
-    char path[MAX_PATH * 4] = {};
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
-    const std::string self(path, length);
-    return self.substr(0, self.find_last_of("\\/") + 1);
-}
-
 // Built beside the tests: build/tools/sample_game/ and build/tests/tools/sample_game/.
 std::string sampleGamePath()
 {
-    return testFolder() + "..\\..\\..\\tools\\sample_game\\sample_game.exe";
-}
-
-std::string uniqueRecordPath()
-{
-    static std::atomic<int> counter{0};
-    char folder[MAX_PATH + 1] = {};
-    ::GetTempPathA(sizeof(folder), folder);
-    return std::string(folder) + "hudlink_sample_game_" + std::to_string(::GetCurrentProcessId()) + "_" +
-           std::to_string(++counter) + ".txt";
-}
-
-std::string quoted(const std::string& argument)
-{
-    return "\"" + argument + "\"";
+    return testProgramFolder() + "..\\..\\..\\tools\\sample_game\\sample_game.exe";
 }
 
 std::vector<std::string> readLines(const std::string& path)
@@ -50,7 +29,8 @@ std::vector<std::string> readLines(const std::string& path)
 
 } // namespace
 
-SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options) : recordPath_(uniqueRecordPath())
+SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options)
+    : recordPath_(uniqueTempFile("hudlink_sample_game_"))
 {
     ::DeleteFileA(recordPath_.c_str());
     std::string commandLine = quoted(sampleGamePath()) + " --record " + quoted(recordPath_);
@@ -152,7 +132,7 @@ GameRun runSampleGame(const std::vector<std::string>& options)
 
 std::string probeDllPath()
 {
-    return testFolder() + "sample_game_probe.dll";
+    return testProgramFolder() + "sample_game_probe.dll";
 }
 
 } // namespace SampleGameTests
