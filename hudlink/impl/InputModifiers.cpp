@@ -7,39 +7,42 @@ namespace {
 
 using Flags = Ipc::Stub::EventFlags;
 
-bool isDown(const InputSystem& input, int virtualKey)
-{
-    return input.keyState(virtualKey) < 0;
-}
+// The key state read once per message: under Wine every GetKeyState is a round trip to the
+// server (about 19 us measured here), and an event reads up to seven keys.
+class KeyStates {
+public:
+    explicit KeyStates(const InputSystem& input) { input.keyboardState(states_); }
 
-bool isToggled(const InputSystem& input, int virtualKey)
-{
-    return (input.keyState(virtualKey) & 1) != 0;
-}
+    bool isDown(int virtualKey) const { return (states_[virtualKey] & 0x80) != 0; }
+    bool isToggled(int virtualKey) const { return (states_[virtualKey] & 1) != 0; }
+
+private:
+    BYTE states_[256];
+};
 
 // The bits both kinds of event read from the key state.
-std::int32_t lockAndAltModifiers(const InputSystem& input)
+std::int32_t lockAndAltModifiers(const KeyStates& keys)
 {
     std::int32_t modifiers = 0;
-    if (isToggled(input, VK_CAPITAL))
+    if (keys.isToggled(VK_CAPITAL))
         modifiers |= Flags::EVENTFLAG_CAPS_LOCK_ON;
-    if (isDown(input, VK_MENU))
+    if (keys.isDown(VK_MENU))
         modifiers |= Flags::EVENTFLAG_ALT_DOWN;
-    if (isToggled(input, VK_NUMLOCK))
+    if (keys.isToggled(VK_NUMLOCK))
         modifiers |= Flags::EVENTFLAG_NUM_LOCK_ON;
     return modifiers;
 }
 
-std::int32_t sideOf(const InputSystem& input, int leftKey, int rightKey)
+std::int32_t sideOf(const KeyStates& keys, int leftKey, int rightKey)
 {
-    if (isDown(input, leftKey))
+    if (keys.isDown(leftKey))
         return Flags::EVENTFLAG_IS_LEFT;
-    if (isDown(input, rightKey))
+    if (keys.isDown(rightKey))
         return Flags::EVENTFLAG_IS_RIGHT;
     return 0;
 }
 
-std::int32_t keyCodeModifiers(const InputSystem& input, WPARAM keyCode, LPARAM lParam)
+std::int32_t keyCodeModifiers(const KeyStates& keys, WPARAM keyCode, LPARAM lParam)
 {
     const bool extended = (lParam & (1 << 24)) != 0;
     switch (keyCode) {
@@ -72,9 +75,9 @@ std::int32_t keyCodeModifiers(const InputSystem& input, WPARAM keyCode, LPARAM l
     case VK_DOWN:
     case VK_INSERT:
     case VK_DELETE: return extended ? 0 : Flags::EVENTFLAG_IS_KEY_PAD;
-    case VK_SHIFT: return sideOf(input, VK_LSHIFT, VK_RSHIFT);
-    case VK_CONTROL: return sideOf(input, VK_LCONTROL, VK_RCONTROL);
-    case VK_MENU: return sideOf(input, VK_LMENU, VK_RMENU);
+    case VK_SHIFT: return sideOf(keys, VK_LSHIFT, VK_RSHIFT);
+    case VK_CONTROL: return sideOf(keys, VK_LCONTROL, VK_RCONTROL);
+    case VK_MENU: return sideOf(keys, VK_LMENU, VK_RMENU);
     case VK_LWIN: return Flags::EVENTFLAG_IS_LEFT;
     case VK_RWIN: return Flags::EVENTFLAG_IS_RIGHT;
     default: return 0;
@@ -85,17 +88,18 @@ std::int32_t keyCodeModifiers(const InputSystem& input, WPARAM keyCode, LPARAM l
 
 std::int32_t keyModifiers(const InputSystem& input, WPARAM wParam, LPARAM lParam)
 {
-    std::int32_t modifiers = lockAndAltModifiers(input);
-    if (isDown(input, VK_SHIFT))
+    const KeyStates keys(input);
+    std::int32_t modifiers = lockAndAltModifiers(keys);
+    if (keys.isDown(VK_SHIFT))
         modifiers |= Flags::EVENTFLAG_SHIFT_DOWN;
-    if (isDown(input, VK_CONTROL))
+    if (keys.isDown(VK_CONTROL))
         modifiers |= Flags::EVENTFLAG_CONTROL_DOWN;
-    return modifiers | keyCodeModifiers(input, wParam, lParam);
+    return modifiers | keyCodeModifiers(keys, wParam, lParam);
 }
 
 std::int32_t mouseModifiers(const InputSystem& input, WPARAM wParam)
 {
-    std::int32_t modifiers = lockAndAltModifiers(input);
+    std::int32_t modifiers = lockAndAltModifiers(KeyStates(input));
     if (wParam & MK_SHIFT)
         modifiers |= Flags::EVENTFLAG_SHIFT_DOWN;
     if (wParam & MK_CONTROL)

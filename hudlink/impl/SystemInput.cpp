@@ -13,6 +13,12 @@ SHORT SystemInput::keyState(int virtualKey) const
     return GetKeyState(virtualKey);
 }
 
+void SystemInput::keyboardState(BYTE (&states)[256]) const
+{
+    if (!GetKeyboardState(states))
+        InputSystem::keyboardState(states);
+}
+
 HWND SystemInput::windowFromPoint(POINT screenPoint) const
 {
     return WindowFromPoint(screenPoint);

@@ -11,6 +11,7 @@ public:
     static SystemInput& get();
 
     SHORT keyState(int virtualKey) const override;
+    void keyboardState(BYTE (&states)[256]) const override;
     HWND windowFromPoint(POINT screenPoint) const override;
     POINT screenToClient(HWND window, POINT screenPoint) const override;
     void trackMouseLeave(HWND window, bool cancel) override;
