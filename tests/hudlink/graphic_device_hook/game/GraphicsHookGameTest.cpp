@@ -103,6 +103,19 @@ TEST(GraphicsHookGameD3D9Test, FramesWithoutADeviceWindowAreNotCounted)
     EXPECT_EQ(0u, run.probeCount("present")) << run.text();
 }
 
+TEST(GraphicsHookGameD3D11Test, UnreadableSwapChainDescriptionReportsANullWindowOnce)
+{
+    // Wine's GetDesc never fails: the fault layer makes the hook's read on the tenth frame fail.
+    const GameRun run = runGame(gameArguments(d3d11, {"--frames", "13"}), startArgument(d3d11, "listen;faults"),
+                                {"9:probeFault:get-desc=0x887A0001"});
+
+    ASSERT_EQ(0, run.exitCode) << run.text();
+    ASSERT_EQ(1u, run.probeCount("device-window")) << run.text();
+    EXPECT_EQ("0x0000000000000000", field(run.probe[run.probeIndex("device-window")], "hwnd")) << run.text();
+    // The report is not made again once the description can be read; later frames are presented.
+    EXPECT_EQ(3u, run.probeCount("present")) << run.text();
+}
+
 TEST(GraphicsHookGameD3D11Test, StopBeforeAnyFramePassesThroughWhileDevicesStillGetBgraSupport)
 {
     // Wine's devices report no creation flags: the fault layer records what reaches the real

@@ -23,6 +23,7 @@ namespace {
 using Microsoft::WRL::ComPtr;
 
 using DxgiPresent = HRESULT(STDMETHODCALLTYPE*)(IDXGISwapChain*, UINT, UINT);
+using DxgiGetDesc = HRESULT(STDMETHODCALLTYPE*)(IDXGISwapChain*, DXGI_SWAP_CHAIN_DESC*);
 using DxgiResizeBuffers = HRESULT(STDMETHODCALLTYPE*)(IDXGISwapChain*, UINT, UINT, UINT, DXGI_FORMAT, UINT);
 using D3D9Present = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, const RECT*, const RECT*, HWND, const RGNDATA*);
 using D3D9Reset = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*);
@@ -49,6 +50,7 @@ struct Armed {
 
 Armed armedPresent;
 Armed armedResizeBuffers;
+Armed armedGetDesc;
 Armed armedReset;
 Armed armedDirect2D;
 Armed armedNoDeviceWindow;
@@ -56,6 +58,7 @@ ProbeRecord* faultRecord = nullptr;
 
 Overlay::Hook* presentHook = nullptr;
 Overlay::Hook* resizeBuffersHook = nullptr;
+Overlay::Hook* getDescHook = nullptr;
 Overlay::Hook* resetHook = nullptr;
 Overlay::Hook* createFactoryHook = nullptr;
 Overlay::Hook* presentParametersHook = nullptr;
@@ -122,6 +125,14 @@ HRESULT STDMETHODCALLTYPE dxgiResizeBuffers(IDXGISwapChain* swapChain, UINT coun
         return result;
     return reinterpret_cast<DxgiResizeBuffers>(resizeBuffersHook->realFunc())(swapChain, count, width, height, format,
                                                                               flags);
+}
+
+HRESULT STDMETHODCALLTYPE dxgiGetDesc(IDXGISwapChain* swapChain, DXGI_SWAP_CHAIN_DESC* desc)
+{
+    HRESULT result = S_OK;
+    if (armedGetDesc.take(result))
+        return result;
+    return reinterpret_cast<DxgiGetDesc>(getDescHook->realFunc())(swapChain, desc);
 }
 
 HRESULT STDMETHODCALLTYPE d3d9Present(IDirect3DDevice9* device, const RECT* source, const RECT* destination,
@@ -209,6 +220,9 @@ FaultLayer::FaultLayer(bool d3d9, ProbeRecord& record)
         hooks.push_back(std::make_unique<Overlay::Hook>(reinterpret_cast<DxgiResizeBuffers>(methods[13]),
                                                         &dxgiResizeBuffers, "FaultResizeBuffers"));
         resizeBuffersHook = hooks.back().get();
+        hooks.push_back(
+            std::make_unique<Overlay::Hook>(reinterpret_cast<DxgiGetDesc>(methods[12]), &dxgiGetDesc, "FaultGetDesc"));
+        getDescHook = hooks.back().get();
         hooks.push_back(std::make_unique<Overlay::Hook>(
             reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(exportOf(L"d3d11.dll", "D3D11CreateDevice")), &createDevice,
             "FaultD3D11CreateDevice"));
@@ -245,6 +259,7 @@ void FaultLayer::arm(const std::string& function, HRESULT code, unsigned count)
 {
     Armed& armed = function == "present"          ? armedPresent
                    : function == "resize-buffers" ? armedResizeBuffers
+                   : function == "get-desc"       ? armedGetDesc
                    : function == "reset"          ? armedReset
                    : function == "device-window"  ? armedNoDeviceWindow
                                                   : armedDirect2D;

@@ -17,14 +17,14 @@ namespace GraphicsHookProbe {
 class FaultLayer {
 public:
     // d3d9: Present and Reset of Direct3D 9 devices and the presentation parameters of their swap
-    // chains; else Present and ResizeBuffers of DXGI swap chains, and the two Direct3D 11 creation
+    // chains; else Present, ResizeBuffers and GetDesc of DXGI swap chains, and the two Direct3D 11 creation
     // functions, which record the flags that reach them. Both: D2D1CreateFactory.
     FaultLayer(bool d3d9, ProbeRecord& record);
     ~FaultLayer();
     FaultLayer(const FaultLayer&) = delete;
     FaultLayer& operator=(const FaultLayer&) = delete;
 
-    // function: "present", "resize-buffers", "reset" or "d2d": the next count calls fail with code;
+    // function: "present", "resize-buffers", "get-desc", "reset" or "d2d": the next count calls fail with code;
     // "device-window": the next count reads of presentation parameters give no device window.
     static void arm(const std::string& function, HRESULT code, unsigned count);
 

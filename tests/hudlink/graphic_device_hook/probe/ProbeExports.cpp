@@ -5,7 +5,7 @@
 //   probeStart("record=PATH;api=1|0[;listen][;draw][;faults]")  log core, fault layer, hook, attach
 //   probeListen / probeUnlisten / probeDraw("0"|"1")
 //   probeStop: requestStop twice
-//   probeFault("present|resize-buffers|reset|d2d|device-window=0xCODE[:COUNT]")
+//   probeFault("present|resize-buffers|get-desc|reset|d2d|device-window=0xCODE[:COUNT]")
 //   probeCreateDevice: a Direct3D 11 device without the BGRA flag, its creation flags recorded
 #include "hudlink/impl/graphic_device_hook/GraphicDeviceHook.h"
 #include "hudlink/impl/hook_utils/HookUtils.h"
