@@ -34,6 +34,19 @@ using Ipc::ServerTests::uniqueName;
 using OverlayClientApi::Result;
 using namespace std::chrono_literals;
 
+// This process's invoker window: other test processes may have theirs on the same desktop.
+HWND invokerWindow()
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(HWND_MESSAGE, window, L"OverlayWindowMessageClass", nullptr))) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId == GetCurrentProcessId())
+            return window;
+    }
+    return nullptr;
+}
+
 // The game's device of one API: made for the window, presented every frame, released last.
 class GameDevice {
 public:
@@ -267,12 +280,14 @@ const ApiCase apiCases[] = {
 class OverlayClientGameTest : public testing::TestWithParam<ApiCase> {
 protected:
     // The host runs the script once registered and stays until the case ends.
-    void start(const std::string& script, bool separateRenderThread = false)
+    void start(const std::string& script, bool separateRenderThread = false, bool brokenWindow = false)
     {
         const std::string pipe = uniqueName("hudlink_client_game_host_");
-        host = std::make_unique<SampleHostProcess>(pipe, std::vector<std::string>{"--picture", "64x48", "--placement",
-                                                                                  "8,8,72,56", "--script",
-                                                                                  script + "; sleep 20000"});
+        std::vector<std::string> options{"--picture", "64x48",    "--placement",
+                                         "8,8,72,56", "--script", script + "; sleep 20000"};
+        if (brokenWindow)
+            options.insert(options.end(), {"--broken-window", "1"});
+        host = std::make_unique<SampleHostProcess>(pipe, options);
         StartParams params;
         params.pipeHostName = pipe;
         params.graphicsApi = GetParam().graphicsApi;
@@ -330,6 +345,27 @@ TEST_P(OverlayClientGameTest, StopOnTheWindowThreadReleasesOnTheRenderThread)
     ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
     game->runOnGame([&] { DestroyWindow(game->window()); });
     EXPECT_TRUE(host->waitForLine("onClientStopped 0"));
+    ASSERT_TRUE(game->waitFrames(3));
+    std::pair<ULONG, ULONG> counts{1, 1};
+    game->runOnGame([&] { counts = game->finalRelease(); });
+    EXPECT_EQ(counts.first, 0u) << "last Release of the device (Direct3D 9) or swap chain (Direct3D 11)";
+    EXPECT_EQ(counts.second, 0u) << "last Release of the Direct3D object (Direct3D 9) or device (Direct3D 11)";
+}
+
+// A drawing error on the render thread while nothing can be posted to the window thread (its
+// invoker window is gone, so every post fails): the stop runs in place, the host hears of it, the
+// game goes on presenting and nothing of the overlay is left on its device.
+TEST_P(OverlayClientGameTest, DrawingErrorStopsInPlaceWhenThePostFails)
+{
+    // The host names its refused window block only once the test has asked it to hide.
+    ASSERT_NO_FATAL_FAILURE(start("showOverlay; await onOverlayShown; await requestHideOverlay; window", true, true));
+    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    bool destroyed = false;
+    game->runOnGame([&] { destroyed = DestroyWindow(invokerWindow()) != FALSE; });
+    ASSERT_TRUE(destroyed) << "the invoker window of this process";
+    ASSERT_EQ(application->hideOverlay(), Result::Success);
+    EXPECT_TRUE(host->waitForLine("onClientStopped 1"));
+    EXPECT_TRUE(waitUntil([this] { return application->getState() == Result::Stopped; }, 10s));
     ASSERT_TRUE(game->waitFrames(3));
     std::pair<ULONG, ULONG> counts{1, 1};
     game->runOnGame([&] { counts = game->finalRelease(); });
