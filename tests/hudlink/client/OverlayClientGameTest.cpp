@@ -8,6 +8,7 @@
 #include "tests/ipc/server/SampleHostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
 #include "tests/WaitUntil.h"
+#include "tests/hudlink/InvokerWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +34,6 @@ using Ipc::ServerTests::SampleHostProcess;
 using Ipc::ServerTests::uniqueName;
 using OverlayClientApi::Result;
 using namespace std::chrono_literals;
-
-// This process's invoker window: other test processes may have theirs on the same desktop.
-HWND invokerWindow()
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(HWND_MESSAGE, window, L"OverlayWindowMessageClass", nullptr))) {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        if (processId == GetCurrentProcessId())
-            return window;
-    }
-    return nullptr;
-}
 
 // The game's device of one API: made for the window, presented every frame, released last.
 class GameDevice {
@@ -361,7 +349,7 @@ TEST_P(OverlayClientGameTest, DrawingErrorStopsInPlaceWhenThePostFails)
     ASSERT_NO_FATAL_FAILURE(start("showOverlay; await onOverlayShown; await requestHideOverlay; window", true, true));
     ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
     bool destroyed = false;
-    game->runOnGame([&] { destroyed = DestroyWindow(invokerWindow()) != FALSE; });
+    game->runOnGame([&] { destroyed = DestroyWindow(invokerWindowOfThisProcess()) != FALSE; });
     ASSERT_TRUE(destroyed) << "the invoker window of this process";
     ASSERT_EQ(application->hideOverlay(), Result::Success);
     EXPECT_TRUE(host->waitForLine("onClientStopped 1"));

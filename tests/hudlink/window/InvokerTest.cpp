@@ -4,6 +4,7 @@
 #include "tests/log/LogCapture.h"
 #include "tests/hudlink/window/WindowThread.h"
 #include "tests/WaitUntil.h"
+#include "tests/hudlink/InvokerWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -52,19 +53,6 @@ private:
     bool set_ = false;
 };
 
-// This process's invoker window: other test processes may have theirs on the same desktop.
-HWND invokerWindow()
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(HWND_MESSAGE, window, L"OverlayWindowMessageClass", nullptr))) {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        if (processId == GetCurrentProcessId())
-            return window;
-    }
-    return nullptr;
-}
-
 class InvokerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,7 +64,7 @@ protected:
     {
         // The last reference goes on the owner thread, so the invoker is gone before the next test.
         thread.run([&] { invoker.reset(); });
-        EXPECT_FALSE(invokerWindow());
+        EXPECT_FALSE(invokerWindowOfThisProcess());
     }
 
     // Keeps the window thread busy inside a posted task until released.
@@ -159,7 +147,7 @@ TEST_F(InvokerTest, ThrowingTasksAreLoggedAndLaterTasksStillRun)
 
 TEST_F(InvokerTest, TheTaskMessageWithANullWParamIsLoggedAndIgnored)
 {
-    const HWND window = invokerWindow();
+    const HWND window = invokerWindowOfThisProcess();
     ASSERT_TRUE(window);
     ASSERT_TRUE(PostMessageW(window, RegisterWindowMessageW(L"zym_overlay_msg"), 0, 0));
     Signal done;
@@ -207,7 +195,7 @@ TEST_F(InvokerTest, AWParamPostedByAnotherProcessIsLoggedAndNeverRun)
 TEST_F(InvokerTest, ATaskPostedBeforeTheInvokerWentAwayIsSkippedAndTheInvokerIsDestroyedOnItsThread)
 {
     blockWindowThread();
-    const HWND window = invokerWindow();
+    const HWND window = invokerWindowOfThisProcess();
     std::atomic<bool> ran{false};
     ASSERT_TRUE(invoker->invoke([&] { ran = true; }));
     // The last reference goes on this thread: the destruction is posted behind the task.
@@ -221,7 +209,7 @@ TEST_F(InvokerTest, ATaskPostedBeforeTheInvokerWentAwayIsSkippedAndTheInvokerIsD
 
 TEST_F(InvokerTest, PostingToADestroyedWindowFailsAndIsLogged)
 {
-    thread.run([] { DestroyWindow(invokerWindow()); });
+    thread.run([] { DestroyWindow(invokerWindowOfThisProcess()); });
     std::atomic<bool> ran{false};
     EXPECT_FALSE(invoker->invoke([&] { ran = true; }));
     EXPECT_FALSE(ran);
