@@ -1,6 +1,6 @@
 #include "tests/ipc/server/SampleHostProcess.h"
 
-#include "tests/ChildProcessFiles.h"
+#include "tests/ChildProcess.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -22,19 +22,8 @@ SampleHostProcess::SampleHostProcess(const std::string& pipeName, const std::vec
     : recordPath_(uniqueTempFile("hudlink_sample_host_"))
 {
     ::DeleteFileA(recordPath_.c_str());
-    std::string commandLine =
-        quoted(sampleHostPath()) + " --pipe " + quoted(pipeName) + " --record " + quoted(recordPath_);
-    for (const auto& option : options) {
-        commandLine += " " + quoted(option);
-    }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        throw std::runtime_error("cannot start " + sampleHostPath());
-    }
-    ::CloseHandle(info.hThread);
-    process_ = info.hProcess;
+    process_ = startChildProcess(sampleHostPath(), " --pipe " + quoted(pipeName) + " --record " + quoted(recordPath_),
+                                 options);
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (allLines().empty()) {

@@ -1,6 +1,6 @@
 #include "tests/tools/sample_game/SampleGameProcess.h"
 
-#include "tests/ChildProcessFiles.h"
+#include "tests/ChildProcess.h"
 
 #include <fstream>
 #include <sstream>
@@ -33,18 +33,7 @@ SampleGameProcess::SampleGameProcess(const std::vector<std::string>& options)
     : recordPath_(uniqueTempFile("hudlink_sample_game_"))
 {
     ::DeleteFileA(recordPath_.c_str());
-    std::string commandLine = quoted(sampleGamePath()) + " --record " + quoted(recordPath_);
-    for (const auto& option : options) {
-        commandLine += " " + quoted(option);
-    }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        throw std::runtime_error("cannot start " + sampleGamePath());
-    }
-    ::CloseHandle(info.hThread);
-    process_ = info.hProcess;
+    process_ = startChildProcess(sampleGamePath(), " --record " + quoted(recordPath_), options);
 }
 
 SampleGameProcess::~SampleGameProcess()

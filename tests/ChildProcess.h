@@ -1,10 +1,12 @@
 #pragma once
-// Paths and command lines of the programs that tests start as processes of their own.
+// The programs that tests start as processes of their own: their paths, record files and start.
 
 #include <windows.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 // The folder of the running test program, with its trailing separator.
 inline std::string testProgramFolder()
@@ -28,4 +30,20 @@ inline std::string uniqueTempFile(const std::string& prefix)
 inline std::string quoted(const std::string& argument)
 {
     return "\"" + argument + "\"";
+}
+
+// Starts `program` with `arguments` and then each of `options`, quoted; its process handle.
+inline HANDLE startChildProcess(const std::string& program, const std::string& arguments,
+                                const std::vector<std::string>& options)
+{
+    std::string commandLine = quoted(program) + arguments;
+    for (const auto& option : options)
+        commandLine += " " + quoted(option);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        throw std::runtime_error("cannot start " + program);
+    ::CloseHandle(info.hThread);
+    return info.hProcess;
 }
