@@ -5,7 +5,7 @@
 #include "hudlink/impl/Application.h"
 #include "hudlink/impl/StartParams.h"
 
-#include "tests/ipc/server/SampleHostProcess.h"
+#include "tests/e2e/harness/HostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
 #include "tests/WaitUntil.h"
 #include "tests/hudlink/InvokerWindow.h"
@@ -30,7 +30,7 @@
 namespace Overlay {
 namespace {
 
-using Ipc::ServerTests::SampleHostProcess;
+using EndToEnd::HostProcess;
 using Ipc::ServerTests::uniqueName;
 using OverlayClientApi::Result;
 using namespace std::chrono_literals;
@@ -275,7 +275,7 @@ protected:
                                          "8,8,72,56", "--script", script + "; sleep 20000"};
         if (brokenWindow)
             options.insert(options.end(), {"--broken-window", "1"});
-        host = std::make_unique<SampleHostProcess>(pipe, options);
+        host = std::make_unique<HostProcess>(pipe, options);
         StartParams params;
         params.pipeHostName = pipe;
         params.graphicsApi = GetParam().graphicsApi;
@@ -290,7 +290,7 @@ protected:
         ASSERT_EQ(application->prepareOverlay(), Result::Success);
     }
 
-    std::unique_ptr<SampleHostProcess> host;
+    std::unique_ptr<HostProcess> host;
     Application* application = nullptr;
     std::unique_ptr<Game> game;
 };
@@ -300,13 +300,13 @@ protected:
 TEST_P(OverlayClientGameTest, WindowDestroyedWhileShownLeavesTheDeviceToTheGame)
 {
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown"));
-    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
     std::pair<ULONG, ULONG> counts{1, 1};
     game->runOnGame([&] {
         DestroyWindow(game->window());
         counts = game->finalRelease();
     });
-    EXPECT_TRUE(host->waitForLine("onClientStopped 0"));
+    EXPECT_TRUE(host->waitForRecord("onClientStopped 0"));
     EXPECT_EQ(application->getState(), Result::Stopped);
     EXPECT_EQ(counts.first, 0u) << "last Release of the device (Direct3D 9) or swap chain (Direct3D 11)";
     EXPECT_EQ(counts.second, 0u) << "last Release of the Direct3D object (Direct3D 9) or device (Direct3D 11)";
@@ -317,7 +317,7 @@ TEST_P(OverlayClientGameTest, WindowDestroyedWhileShownLeavesTheDeviceToTheGame)
 TEST_P(OverlayClientGameTest, HiddenOverlayLeavesTheDeviceToTheGame)
 {
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown; hideOverlay; await onOverlayHidden"));
-    ASSERT_TRUE(host->waitForLine("awaited onOverlayHidden", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("awaited onOverlayHidden", 10000ms));
     std::pair<ULONG, ULONG> counts{1, 1};
     game->runOnGame([&] { counts = game->finalRelease(); });
     EXPECT_EQ(application->getState(), Result::Success) << "the client still runs";
@@ -330,9 +330,9 @@ TEST_P(OverlayClientGameTest, HiddenOverlayLeavesTheDeviceToTheGame)
 TEST_P(OverlayClientGameTest, StopOnTheWindowThreadReleasesOnTheRenderThread)
 {
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown", true));
-    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
     game->runOnGame([&] { DestroyWindow(game->window()); });
-    EXPECT_TRUE(host->waitForLine("onClientStopped 0"));
+    EXPECT_TRUE(host->waitForRecord("onClientStopped 0"));
     ASSERT_TRUE(game->waitFrames(3));
     std::pair<ULONG, ULONG> counts{1, 1};
     game->runOnGame([&] { counts = game->finalRelease(); });
@@ -347,12 +347,12 @@ TEST_P(OverlayClientGameTest, DrawingErrorStopsInPlaceWhenThePostFails)
 {
     // The host names its refused window block only once the test has asked it to hide.
     ASSERT_NO_FATAL_FAILURE(start("showOverlay; await onOverlayShown; await requestHideOverlay; window", true, true));
-    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
     bool destroyed = false;
     game->runOnGame([&] { destroyed = DestroyWindow(invokerWindowOfThisProcess()) != FALSE; });
     ASSERT_TRUE(destroyed) << "the invoker window of this process";
     ASSERT_EQ(application->hideOverlay(), Result::Success);
-    EXPECT_TRUE(host->waitForLine("onClientStopped 1"));
+    EXPECT_TRUE(host->waitForRecord("onClientStopped 1"));
     EXPECT_TRUE(waitUntil([this] { return application->getState() == Result::Stopped; }, 10s));
     ASSERT_TRUE(game->waitFrames(3));
     std::pair<ULONG, ULONG> counts{1, 1};
