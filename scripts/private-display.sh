@@ -41,8 +41,9 @@ hudlink_stop_private_display() {
 # scripts/wine-run.sh on that display, without the sample host's notes from Thrift ("Thrift: ...
 # Client connected.") on stderr. Returns the runner's exit code.
 hudlink_run_on_display() {
-  local display=$1
+  local display=$1 status
   shift
   { bash "$HUDLINK_ROOT/scripts/wine-run.sh" --display "$display" "$@" 2>&1 1>&3 3>&- \
-      | { grep -v '^Thrift:' || true; } >&2; } 3>&1
+      | { grep -v '^Thrift:' || true; } >&2; status=${PIPESTATUS[0]}; } 3>&1
+  return "$status"
 }
