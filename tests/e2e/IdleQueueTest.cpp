@@ -1,6 +1,7 @@
 // A game whose window thread has nothing in its queue: no timer, no input, a loop of
 // PeekMessage(PM_REMOVE) then Present on the one thread, as many games run while the player
-// waits. The overlay must come without any message of the game's own.
+// waits, or a render thread of its own beside a window thread waiting in GetMessage. The
+// overlay must come without any message of the game's own.
 
 #include "tests/e2e/Scenario.h"
 #include "tests/e2e/harness/LibraryLog.h"
@@ -24,20 +25,25 @@ protected:
     {
         return !threadsOf(readLibraryLog(run_.folder().logFile()), message).empty();
     }
+
+    // The game with `loop` asks again and again, as a launcher would, while its window is hooked:
+    // prepareOverlay succeeds within a few seconds of "Hooking Window", with no input at all.
+    void expectReadyWithoutAnyMessageOfTheGame(const std::vector<std::string>& loop);
 };
 
-TEST_P(IdleQueue, PrepareSucceedsSoonAfterTheWindowIsHookedWithoutAnyMessageOfTheGame)
+void IdleQueue::expectReadyWithoutAnyMessageOfTheGame(const std::vector<std::string>& loop)
 {
     // The system moves the display's pointer only when the position it knows changes: a step
     // beside first, so that the pointer is really there whatever the system believed before.
     ASSERT_TRUE(::SetCursorPos(parkedPointer.x + 1, parkedPointer.y));
     ASSERT_TRUE(::SetCursorPos(parkedPointer.x, parkedPointer.y));
     run_.startHost({});
-    // --timer 0 takes back the harness's timer; without --render-thread the window's thread presents.
-    GameProcess& game = run_.startGame(api(), {"--timer", "0", "--record-mouse-moves", "--call",
-                                               "before-device:initializeOverlayEx:" + run_.startArgument(api())});
+    // --timer 0 takes back the harness's timer.
+    std::vector<std::string> options{"--timer", "0", "--record-mouse-moves", "--call",
+                                     "before-device:initializeOverlayEx:" + run_.startArgument(api())};
+    options.insert(options.end(), loop.begin(), loop.end());
+    GameProcess& game = run_.startGame(api(), options);
 
-    // The game asks again and again, as a launcher would; the window is hooked meanwhile.
     const auto hookDeadline = Clock::now() + std::chrono::seconds(20);
     Clock::time_point readyDeadline = Clock::time_point::max();
     long long result = -1;
@@ -69,6 +75,16 @@ TEST_P(IdleQueue, PrepareSucceedsSoonAfterTheWindowIsHookedWithoutAnyMessageOfTh
 
     game.command("quit");
     EXPECT_EQ(game.waitForExit(), 0u);
+}
+
+TEST_P(IdleQueue, PeekMessageThenPresentOnTheWindowThreadGetsTheOverlay)
+{
+    expectReadyWithoutAnyMessageOfTheGame({});
+}
+
+TEST_P(IdleQueue, ARenderThreadBesideAWindowThreadInGetMessageGetsTheOverlay)
+{
+    expectReadyWithoutAnyMessageOfTheGame({"--render-thread"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, IdleQueue, testing::Values(Api::D3D9, Api::D3D11), apiCaseName);
