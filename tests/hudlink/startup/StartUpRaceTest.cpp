@@ -6,13 +6,12 @@
 #include "hudlink/impl/hook_utils/HookAttacher.h"
 
 #include "tests/WaitUntil.h"
+#include "tests/hudlink/GameSwapChain.h"
 #include "tests/hudlink/window/WindowThread.h"
 #include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <d3d11.h>
-#include <dxgi.h>
 #include <windows.h>
 #include <wrl/client.h>
 
@@ -55,20 +54,9 @@ public:
 private:
     void run(HWND window)
     {
-        DXGI_SWAP_CHAIN_DESC desc{};
-        desc.BufferCount = 1;
-        desc.BufferDesc.Width = 320;
-        desc.BufferDesc.Height = 240;
-        desc.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-        desc.OutputWindow = window;
-        desc.SampleDesc.Count = 1;
-        desc.Windowed = TRUE;
         ComPtr<IDXGISwapChain> swapChain;
         ComPtr<ID3D11Device> device;
-        const bool made = SUCCEEDED(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0,
-                                                                  nullptr, 0, D3D11_SDK_VERSION, &desc, &swapChain,
-                                                                  &device, nullptr, nullptr));
+        const bool made = SUCCEEDED(createGameSwapChain(window, &swapChain, &device, nullptr));
         ready_.set_value(made);
         while (made && !stop_) {
             swapChain->Present(0, 0);
