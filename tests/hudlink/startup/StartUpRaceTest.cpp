@@ -19,8 +19,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace Overlay {
 namespace {
