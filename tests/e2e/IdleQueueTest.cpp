@@ -9,6 +9,7 @@
 #include <hudlink/hudlink.h>
 
 #include <chrono>
+#include <thread>
 
 namespace EndToEnd {
 namespace {
@@ -18,6 +19,25 @@ using Clock = std::chrono::steady_clock;
 // Far from the game's window at the top left: nothing the system makes for the pointer (a move
 // when a window appears under it) can reach that window.
 constexpr POINT parkedPointer{1200, 1000};
+
+// Moves the display's pointer to the parking place and waits until the display has it there.
+// The system moves it only when the position it knows changes (hence a step beside first), may
+// refuse while another program holds the pointer, and answers GetCursorPos from the display
+// only once the last change is a while ago.
+bool parkPointer()
+{
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    do {
+        ::SetCursorPos(parkedPointer.x + 1, parkedPointer.y);
+        ::SetCursorPos(parkedPointer.x, parkedPointer.y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        POINT pointer{};
+        if (::GetCursorPos(&pointer) && pointer.x == parkedPointer.x && pointer.y == parkedPointer.y) {
+            return true;
+        }
+    } while (Clock::now() < end);
+    return false;
+}
 
 class IdleQueue : public Scenario {
 protected:
@@ -33,10 +53,7 @@ protected:
 
 void IdleQueue::expectReadyWithoutAnyMessageOfTheGame(const std::vector<std::string>& loop)
 {
-    // The system moves the display's pointer only when the position it knows changes: a step
-    // beside first, so that the pointer is really there whatever the system believed before.
-    ASSERT_TRUE(::SetCursorPos(parkedPointer.x + 1, parkedPointer.y));
-    ASSERT_TRUE(::SetCursorPos(parkedPointer.x, parkedPointer.y));
+    ASSERT_TRUE(parkPointer()) << "the display's pointer did not go to the parking place";
     run_.startHost({});
     // --timer 0 takes back the harness's timer.
     std::vector<std::string> options{"--timer", "0", "--record-mouse-moves", "--call",
