@@ -105,6 +105,10 @@ void WindowHook::installHook()
         checkWindow();
         messageHook_ = SetWindowsHookExW(WH_GETMESSAGE, &WindowHook::hookProcedure, nullptr,
                                          GetWindowThreadProcessId(window_, nullptr));
+        // The hook runs when the window's thread next removes a message, and an idle queue may
+        // have none for long: give it one that every window procedure ignores.
+        if (messageHook_ && !PostMessageW(window_, WM_NULL, 0, 0))
+            LOG_WARN(L"Failed to post WM_NULL to the game window: %1", static_cast<unsigned long>(GetLastError()));
     }
     throwIfNull(messageHook_, "Failed to SetWindowsHookEx");
 }

@@ -8,6 +8,7 @@
 #include "tests/ipc/server/SampleHostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
 #include "tests/WaitUntil.h"
+#include "tests/hudlink/GameSwapChain.h"
 #include "tests/hudlink/InvokerWindow.h"
 
 #include <gtest/gtest.h>
@@ -86,18 +87,7 @@ public:
 
     bool create(HWND window) override
     {
-        DXGI_SWAP_CHAIN_DESC desc{};
-        desc.BufferCount = 1;
-        desc.BufferDesc.Width = 320;
-        desc.BufferDesc.Height = 240;
-        desc.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-        desc.OutputWindow = window;
-        desc.SampleDesc.Count = 1;
-        desc.Windowed = TRUE;
-        return SUCCEEDED(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
-                                                       D3D11_SDK_VERSION, &desc, &swapChain_, &device_, nullptr,
-                                                       &context_));
+        return SUCCEEDED(createGameSwapChain(window, &swapChain_, &device_, &context_));
     }
     void present() override { swapChain_->Present(0, 0); }
     // The swap chain, then the device.

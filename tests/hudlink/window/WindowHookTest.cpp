@@ -77,6 +77,17 @@ TEST_F(WindowHookTest, SubclassesFromTheWindowThreadAtTheFirstRemovedMessage)
     EXPECT_EQ(moved[0].threadId, thread.threadId());
 }
 
+// The window's thread waits in GetMessage with nothing queued: the hook's own WM_NULL wakes it.
+TEST_F(WindowHookTest, AnIdleWindowThreadIsSubclassedWithoutAMessageOfItsOwn)
+{
+    hook = std::make_unique<Overlay::WindowHook>(thread.window(), true, subclassing, Overlay::SystemInput::get());
+    hook->setListener(&listener);
+    hook->installHook();
+    EXPECT_TRUE(listener.waitFor("onSubclassed")) << "the window's thread never ran the message hook";
+    EXPECT_TRUE(hook->isSubclassed());
+    EXPECT_TRUE(thread.waitFor(WM_NULL)) << "the game's window procedure gets the WM_NULL, which it ignores";
+}
+
 TEST_F(WindowHookTest, AFailedSubclassIsLoggedReportedAndRemovesTheMessageHook)
 {
     subclassing.failInstall = true;
