@@ -22,11 +22,16 @@
 #include <cstdint>
 #include <memory>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace Overlay {
 namespace {
@@ -270,6 +275,7 @@ protected:
         params.pipeHostName = pipe;
         params.graphicsApi = GetParam().graphicsApi;
         params.noCursorHook = true;
+        params.logFolder = logFolder.wstring();
         // Kept for the process, as the exports keep theirs.
         application = new Application(params);
         ASSERT_EQ(application->run(), Result::Success);
@@ -280,6 +286,29 @@ protected:
         ASSERT_EQ(application->prepareOverlay(), Result::Success);
     }
 
+    // The lines of the library's log files that contain the text.
+    std::vector<std::string> logLinesWith(const std::string& text) const
+    {
+        std::vector<std::string> lines;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(logFolder, error)) {
+            std::ifstream file(entry.path());
+            for (std::string line; std::getline(file, line);)
+                if (line.find(text) != std::string::npos)
+                    lines.push_back(line);
+        }
+        return lines;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!logFolder.empty())
+            std::filesystem::remove_all(logFolder, ignored);
+    }
+
+    // Empty: the library's own default.
+    std::filesystem::path logFolder;
     std::unique_ptr<SampleHostProcess> host;
     Application* application = nullptr;
     std::unique_ptr<Game> game;
@@ -349,6 +378,30 @@ TEST_P(OverlayClientGameTest, DrawingErrorStopsInPlaceWhenThePostFails)
     game->runOnGame([&] { counts = game->finalRelease(); });
     EXPECT_EQ(counts.first, 0u) << "last Release of the device (Direct3D 9) or swap chain (Direct3D 11)";
     EXPECT_EQ(counts.second, 0u) << "last Release of the Direct3D object (Direct3D 9) or device (Direct3D 11)";
+}
+
+// Once the invoker's window is gone every post fails, and the hidden overlay's notice to the host
+// is tried again on every frame: the failure is logged once, not once a frame.
+TEST_P(OverlayClientGameTest, PostsThatFailForGoodAreLoggedOnce)
+{
+    logFolder =
+        std::filesystem::temp_directory_path() / ("hudlink_client_game_log_" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(logFolder);
+    // The host leaves once pinged, so that the hide request below fails and hides in place.
+    ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown; await ping; exit", true));
+    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    bool destroyed = false;
+    game->runOnGame([&] { destroyed = DestroyWindow(invokerWindowOfThisProcess()) != FALSE; });
+    ASSERT_TRUE(destroyed) << "the invoker window of this process";
+    application->prepareOverlay();
+    ASSERT_NE(host->waitForExit(10000ms), -1) << "the host did not leave";
+    ASSERT_EQ(application->hideOverlay(), Result::Success);
+    ASSERT_TRUE(game->waitFrames(100));
+
+    const auto failures = logLinesWith("Failed to post message, error: ");
+    ASSERT_FALSE(failures.empty()) << "no failed post was logged";
+    EXPECT_EQ(failures.size(), 1u) << "first: " << failures.front() << "\nlast: " << failures.back();
+    EXPECT_EQ(application->getState(), Result::Success) << "the client still runs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, OverlayClientGameTest, testing::ValuesIn(apiCases),

@@ -5,6 +5,7 @@
 
 #include "tests/log/LogCapture.h"
 #include "tests/hudlink/window/LaterMessageHook.h"
+#include "tests/hudlink/window/RecordingMessageHooking.h"
 #include "tests/hudlink/window/RecordingListener.h"
 #include "tests/hudlink/window/RecordingSubclassing.h"
 #include "tests/hudlink/window/WindowThread.h"
@@ -31,7 +32,7 @@ protected:
     void start(bool hotkeysEnabled = true)
     {
         hook = std::make_unique<Overlay::WindowHook>(thread.window(), hotkeysEnabled, subclassing,
-                                                     Overlay::SystemInput::get());
+                                                     Overlay::SystemInput::get(), hooking);
         hook->setListener(&listener);
         hook->installHook();
         ASSERT_TRUE(thread.sync());
@@ -56,6 +57,7 @@ protected:
     WindowThread thread;
     RecordingListener listener;
     RecordingSubclassing subclassing;
+    RecordingMessageHooking hooking;
     std::unique_ptr<Overlay::WindowHook> hook;
 };
 
@@ -103,6 +105,33 @@ TEST_F(WindowHookTest, AFailedSubclassIsLoggedReportedAndRemovesTheMessageHook)
     EXPECT_TRUE(thread.sawMessage(WM_KEYDOWN)) << "the message hook is still installed";
     EXPECT_TRUE(listener.calls().empty());
     EXPECT_EQ(subclassing.installs().size(), 1u) << "subclassing was tried again";
+}
+
+// The window's thread may take a message, fail to subclass and give up before SetWindowsHookExW
+// has handed its caller the handle: the hook is removed all the same, once, and nothing is tried
+// again.
+TEST_F(WindowHookTest, AFailedSubclassBeforeTheHandleIsStoredStillRemovesTheHookOnce)
+{
+    subclassing.failInstall = true;
+    hooking.beforeReturn = [&] {
+        PostMessageW(thread.window(), WM_NULL, 0, 0);
+        EXPECT_TRUE(listener.waitFor("onSubclassed")) << "the hook did not run before its handle was returned";
+    };
+    LogCapture::instance().clear();
+    ASSERT_NO_FATAL_FAILURE(start());
+    hooking.beforeReturn = nullptr;
+    EXPECT_EQ(listener.callsNamed("onSubclassed").size(), 1u);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(deliver(WM_KEYDOWN, VK_F5, 0));
+
+    ASSERT_EQ(hooking.installs().size(), 1u);
+    EXPECT_EQ(hooking.removes(), hooking.installs()) << "the message hook was not removed exactly once";
+    EXPECT_EQ(subclassing.installs().size(), 1u) << "subclassing was tried again";
+    EXPECT_EQ(LogCapture::instance().count("ERROR Failed to subclass window: 5"), 1u) << LogCapture::instance().text();
+    hook->setCaptureInput(true);
+    ASSERT_NO_FATAL_FAILURE(deliver(WM_KEYDOWN, VK_F5, 0));
+    EXPECT_TRUE(thread.sawMessage(WM_KEYDOWN)) << "the message hook is still installed";
+    EXPECT_TRUE(listener.calls().empty());
 }
 
 struct DispositionCase {
