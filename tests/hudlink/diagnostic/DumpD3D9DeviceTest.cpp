@@ -3,6 +3,7 @@
 #include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 
+#include "tests/hudlink/graphic_device_hook/fake_api/FakeModule.h"
 #include "tests/log/LogCapture.h"
 #include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
@@ -111,13 +112,8 @@ struct StandInDevice {
 // The stand-in API module's Direct3D object, whose adapter identifier holds known values.
 ComPtr<IDirect3D9> fakeDirect3D()
 {
-    wchar_t path[MAX_PATH * 4];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-    std::wstring self(path, length);
-    const std::wstring fake =
-        self.substr(0, self.find_last_of(L"\\/") + 1) + L"..\\graphic_device_hook\\fake_graphics_api.dll";
-    const auto create = reinterpret_cast<IDirect3D9*(WINAPI*)(UINT)>(
-        reinterpret_cast<void*>(::GetProcAddress(::LoadLibraryW(fake.c_str()), "Direct3DCreate9")));
+    static const FakeGraphicsApi::FakeModule fake(L"..\\graphic_device_hook\\fake_graphics_api.dll");
+    const auto create = fake.function<IDirect3D9*(WINAPI*)(UINT)>("Direct3DCreate9");
     ComPtr<IDirect3D9> direct3D;
     if (create != nullptr)
         direct3D = Overlay::adoptComPtr(create(D3D_SDK_VERSION));
