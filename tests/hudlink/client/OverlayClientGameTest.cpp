@@ -1,6 +1,7 @@
 // The application and its overlay client in this process, over a Direct3D 9 or Direct3D 11
 // game loop of the test's own (one thread owns the window and presents, as in most games) and the sample host in
-// a second process: what the client leaves on the game's device once hidden or stopped.
+// a second process: what the client leaves on the game's device once hidden or stopped, and the
+// thread a hide runs on.
 
 #include "hudlink/impl/Application.h"
 #include "hudlink/impl/StartParams.h"
