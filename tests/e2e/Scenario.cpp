@@ -1,5 +1,7 @@
 #include "tests/e2e/Scenario.h"
 
+#include <hudlink/hudlink.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -49,7 +51,7 @@ long long Scenario::waitForClient()
             return -1;
         }
         result = line.number("result");
-        if (result != 7) {
+        if (result != HUDLINK_WINDOW_NOT_HOOKED) {
             return result;
         }
     }
