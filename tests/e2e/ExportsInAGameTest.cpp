@@ -77,7 +77,7 @@ TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)
     }
     GameProcess& game = run_.startGame(api(), options);
 
-    ASSERT_EQ(waitForClient(), HUDLINK_SUCCESS);
+    EXPECT_EQ(waitForClient(), HUDLINK_SUCCESS);
     const auto calls = game.events("call");
     ASSERT_GE(calls.size(), beforeDevice.size());
     for (std::size_t i = 0; i < beforeDevice.size(); ++i) {
@@ -128,12 +128,12 @@ TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)
 
     // The window destroyed: the client stops with 0, once, and the exports answer HUDLINK_STOPPED.
     game.command("destroy-window");
-    ASSERT_TRUE(host.waitForLine("onClientStopped"));
+    EXPECT_TRUE(host.waitForLine("onClientStopped"));
     for (const auto& request : requests(HUDLINK_STOPPED)) {
         expectCall(request.exportName, request.argument, request.result);
     }
     game.command("quit");
-    ASSERT_EQ(game.waitForExit(), 0u);
+    EXPECT_EQ(game.waitForExit(), 0u);
     EXPECT_EQ(host.linesWith("onClientStopped"), std::vector<std::string>{"onClientStopped 0"});
 }
 

@@ -50,7 +50,7 @@ protected:
         expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
         ASSERT_TRUE(host.waitForLine("onOverlayShown"));
         game.command("destroy-window");
-        ASSERT_TRUE(host.waitForLine("onClientStopped"));
+        EXPECT_TRUE(host.waitForLine("onClientStopped"));
         EXPECT_EQ(host.linesWith("onClientStopped"), std::vector<std::string>{"onClientStopped 0"});
         expectCall("getOverlayClientState", "", HUDLINK_STOPPED);
         expectQuitReleasesEverything();
@@ -89,7 +89,7 @@ TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistere
     // Killed while shown: hidden again, and the client still runs.
     second.kill();
     EXPECT_EQ(waitForPlainFrame(), "");
-    ASSERT_TRUE(game.waitFrames(30));
+    EXPECT_TRUE(game.waitFrames(30));
     expectCall("getOverlayClientState", "", HUDLINK_SUCCESS);
     EXPECT_TRUE(second.linesWith("onClientStopped").empty());
     game.command("quit");
@@ -105,7 +105,7 @@ TEST_P(HostLoss, ADrawingErrorStopsTheClientAndTheGameGoesOn)
     GameProcess& game = startGame();
     ASSERT_EQ(waitForClient(), HUDLINK_SUCCESS);
     expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
-    ASSERT_TRUE(host.waitForLine("onClientStopped"));
+    EXPECT_TRUE(host.waitForLine("onClientStopped"));
     EXPECT_EQ(host.linesWith("onClientStopped"), std::vector<std::string>{"onClientStopped 1"});
 
     // The game keeps presenting its own frames; the stop while shown left nothing of ours on
@@ -117,7 +117,7 @@ TEST_P(HostLoss, ADrawingErrorStopsTheClientAndTheGameGoesOn)
     const RecordLine resized = game.waitForEvent(api() == Api::D3D9 ? "reset" : "resize", before);
     ASSERT_TRUE(resized);
     EXPECT_EQ(resized["hr"], "0x00000000") << resized.text;
-    ASSERT_TRUE(game.waitFrames(10));
+    EXPECT_TRUE(game.waitFrames(10));
     expectCall("getOverlayClientState", "", HUDLINK_STOPPED);
     expectCall("prepareOverlay", "", HUDLINK_STOPPED);
     game.command("quit");

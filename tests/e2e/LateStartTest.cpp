@@ -26,7 +26,7 @@ TEST_P(LateStart, DrawsTheExactPictureOnAnRgbaBackBufferOfADeviceWithoutBgraSupp
     expectCall("initializeOverlayEx", run_.startArgument(api()), HUDLINK_SUCCESS);
     ASSERT_EQ(waitForClient(), HUDLINK_SUCCESS);
     expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
-    ASSERT_TRUE(host.waitForLine("onOverlayShown"));
+    EXPECT_TRUE(host.waitForLine("onOverlayShown"));
     EXPECT_EQ(overlayMismatches(game.capture(), shownPicture), "");
     game.command("quit");
     EXPECT_EQ(game.waitForExit(), 0u);

@@ -123,10 +123,10 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     ASSERT_TRUE(host.waitForLine("onOverlayShown", hostHidden));
     EXPECT_EQ(overlayMismatches(game.capture(), shownPicture), "");
     pressKeyWith(VK_CONTROL, VK_SPACE);
-    ASSERT_TRUE(host.waitForLine("onOverlayHidden", hostHidden));
+    EXPECT_TRUE(host.waitForLine("onOverlayHidden", hostHidden));
 
     // One notice per change, after frames enough for a second one to show.
-    ASSERT_TRUE(game.waitFrames(30));
+    EXPECT_TRUE(game.waitFrames(30));
     EXPECT_EQ(host.linesWith("onOverlayShown").size(), 2u);
     EXPECT_EQ(host.linesWith("onOverlayHidden").size(), 2u);
     EXPECT_TRUE(host.linesWith("step failed").empty());

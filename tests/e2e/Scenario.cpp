@@ -62,7 +62,7 @@ void Scenario::expectQuitReleasesEverything()
 {
     GameProcess& game = run_.game();
     game.command("quit");
-    ASSERT_EQ(game.waitForExit(), 0u);
+    EXPECT_EQ(game.waitForExit(), 0u);
     const auto released = game.events("final-release");
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0][api() == Api::D3D9 ? "device" : "swap-chain"], "0") << released[0].text;
