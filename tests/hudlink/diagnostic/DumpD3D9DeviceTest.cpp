@@ -3,6 +3,7 @@
 #include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 
+#include "tests/hudlink/diagnostic/StandInMethods.h"
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeModule.h"
 #include "tests/log/LogCapture.h"
 #include "tests/hudlink/rendering/support/D3D9TestDevice.h"
@@ -12,7 +13,6 @@
 #include <d3d9.h>
 #include <wrl/client.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -95,18 +95,15 @@ HRESULT STDMETHODCALLTYPE standInCaps(IDirect3DDevice9*, D3DCAPS9* caps)
 // and GetDeviceCaps (7).
 struct StandInDevice {
     explicit StandInDevice(IDirect3DDevice9* real)
+        : methods(real, {{4, reinterpret_cast<const void*>(&standInTextureMem)},
+                         {6, reinterpret_cast<const void*>(&standInGetDirect3D)},
+                         {7, reinterpret_cast<const void*>(&standInCaps)}})
     {
-        const void* const* methods = *reinterpret_cast<const void* const* const*>(real);
-        for (std::size_t i = 0; i < table.size(); ++i)
-            table[i] = methods[i];
-        table[4] = reinterpret_cast<const void*>(&standInTextureMem);
-        table[6] = reinterpret_cast<const void*>(&standInGetDirect3D);
-        table[7] = reinterpret_cast<const void*>(&standInCaps);
     }
     IDirect3DDevice9* device() { return reinterpret_cast<IDirect3DDevice9*>(&vtable); }
 
-    std::array<const void*, 119> table{};
-    const void* const* vtable = table.data();
+    DiagnosticTest::StandInMethods<119> methods;
+    const void* const* vtable = methods.table();
 };
 
 // The stand-in API module's Direct3D object, whose adapter identifier holds known values.

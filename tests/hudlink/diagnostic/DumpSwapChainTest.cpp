@@ -5,6 +5,7 @@
 #include "hudlink/impl/diagnostic/DumpSwapChain.h"
 #include "hudlink/impl/diagnostic/DxgiNames.h"
 
+#include "tests/hudlink/diagnostic/StandInMethods.h"
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeModule.h"
 #include "tests/log/LogCapture.h"
 #include "tests/hudlink/rendering/support/D3D11TestDevice.h"
@@ -14,7 +15,6 @@
 
 #include <d3d11.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -101,32 +101,38 @@ private:
 
 // ID3D11Device's methods from the real device, but QueryInterface (0), AddRef (1), Release (2),
 // GetFeatureLevel (37) and GetCreationFlags (38); its IDXGIDevice is the given one, or none.
-struct StandInDevice {
-    StandInDevice(ID3D11Device* real, IDXGIDevice* dxgiDevice) : dxgiDevice(dxgiDevice)
+class StandInDevice {
+public:
+    StandInDevice(ID3D11Device* real, IDXGIDevice* dxgiDevice)
+        : methods(real, {{0, reinterpret_cast<const void*>(&queryInterface)},
+                         {1, reinterpret_cast<const void*>(&count)},
+                         {2, reinterpret_cast<const void*>(&count)},
+                         {37, reinterpret_cast<const void*>(&featureLevel)},
+                         {38, reinterpret_cast<const void*>(&creationFlags)}}),
+          object{methods.table(), dxgiDevice}
     {
-        const void* const* methods = *reinterpret_cast<const void* const* const*>(real);
-        for (std::size_t i = 0; i < table.size(); ++i)
-            table[i] = methods[i];
-        table[0] = reinterpret_cast<const void*>(&queryInterface);
-        table[1] = reinterpret_cast<const void*>(&count);
-        table[2] = reinterpret_cast<const void*>(&count);
-        table[37] = reinterpret_cast<const void*>(&featureLevel);
-        table[38] = reinterpret_cast<const void*>(&creationFlags);
     }
-    ID3D11Device* device() { return reinterpret_cast<ID3D11Device*>(this); }
+    ID3D11Device* device() { return reinterpret_cast<ID3D11Device*>(&object); }
 
-    static HRESULT STDMETHODCALLTYPE queryInterface(ID3D11Device* self, REFIID riid, void** object)
+private:
+    // What the methods receive as the device.
+    struct Object {
+        const void* const* vtable;
+        IDXGIDevice* dxgiDevice;
+    };
+
+    static HRESULT STDMETHODCALLTYPE queryInterface(ID3D11Device* self, REFIID riid, void** result)
     {
-        IDXGIDevice* const dxgi = reinterpret_cast<StandInDevice*>(self)->dxgiDevice;
+        IDXGIDevice* const dxgiDevice = reinterpret_cast<Object*>(self)->dxgiDevice;
         if (riid == __uuidof(IUnknown) || riid == __uuidof(ID3D11Device)) {
-            *object = self;
+            *result = self;
             return S_OK;
         }
-        if (riid == __uuidof(IDXGIDevice) && dxgi != nullptr) {
-            *object = dxgi;
+        if (riid == __uuidof(IDXGIDevice) && dxgiDevice != nullptr) {
+            *result = dxgiDevice;
             return S_OK;
         }
-        *object = nullptr;
+        *result = nullptr;
         return E_NOINTERFACE;
     }
     // Lives on the test's stack.
@@ -134,10 +140,8 @@ struct StandInDevice {
     static D3D_FEATURE_LEVEL STDMETHODCALLTYPE featureLevel(ID3D11Device*) { return D3D_FEATURE_LEVEL_10_1; }
     static UINT STDMETHODCALLTYPE creationFlags(ID3D11Device*) { return D3D11_CREATE_DEVICE_BGRA_SUPPORT; }
 
-    // First: the object's address is that of its method table pointer.
-    const void* const* vtable = table.data();
-    IDXGIDevice* dxgiDevice;
-    std::array<const void*, 43> table{};
+    DiagnosticTest::StandInMethods<43> methods;
+    Object object;
 };
 
 // The stand-in API module's only adapter, whose GetDesc fails.
