@@ -234,7 +234,7 @@ TEST(D3D9FallbackTest, ModuleWithoutEitherCreationFunction)
     EXPECT_EQ(1u, LogCapture::instance().count("WARN Failed to obtain address of Direct3DCreate9()"));
 }
 
-// One argument of a creation call against its value in the tables.
+// One argument of a creation call against the value the hook must pass.
 struct Field {
     const char* name;
     unsigned long long seen;
@@ -259,7 +259,7 @@ void expectDummyWindow(const FakeGraphicsApi::WindowSeen& window)
 
 // Wine makes a device or swap chain from values that Windows refuses, so the stand-in module
 // records what it was asked for.
-TEST(ThrowAwayObjectsTest, TheDirect3D9DeviceIsAskedForWithTheTablesValues)
+TEST(ThrowAwayObjectsTest, TheDirect3D9DeviceIsAskedForWithItsFixedBehaviourWindowAndParameters)
 {
     fullFake().script("");
     {
@@ -288,7 +288,7 @@ TEST(ThrowAwayObjectsTest, TheDirect3D9DeviceIsAskedForWithTheTablesValues)
     expectDummyWindow(request.focus);
 }
 
-TEST(ThrowAwayObjectsTest, TheDxgiSwapChainIsAskedForWithTheTablesDescription)
+TEST(ThrowAwayObjectsTest, TheDxgiSwapChainIsAskedForWithItsFixedDescription)
 {
     fullFake().script("attempt=1");
     {
