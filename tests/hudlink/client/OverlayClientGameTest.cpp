@@ -1,6 +1,7 @@
 // The application and its overlay client in this process, over a Direct3D 9 or Direct3D 11
 // game loop of the test's own (one thread owns the window and presents, as in most games) and the sample host in
-// a second process: what the client leaves on the game's device once hidden or stopped.
+// a second process: what the client leaves on the game's device once hidden or stopped, and the
+// thread a hide runs on.
 
 #include "hudlink/impl/Application.h"
 #include "hudlink/impl/StartParams.h"
@@ -10,6 +11,7 @@
 #include "tests/WaitUntil.h"
 #include "tests/hudlink/GameSwapChain.h"
 #include "tests/hudlink/InvokerWindow.h"
+#include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -263,13 +265,13 @@ const ApiCase apiCases[] = {
 class OverlayClientGameTest : public testing::TestWithParam<ApiCase> {
 protected:
     // The host runs the script once registered and stays until the case ends.
-    void start(const std::string& script, bool separateRenderThread = false, bool brokenWindow = false)
+    void start(const std::string& script, bool separateRenderThread = false,
+               const std::vector<std::string>& hostOptions = {})
     {
         const std::string pipe = uniqueName("hudlink_client_game_host_");
         std::vector<std::string> options{"--picture", "64x48",    "--placement",
                                          "8,8,72,56", "--script", script + "; sleep 20000"};
-        if (brokenWindow)
-            options.insert(options.end(), {"--broken-window", "1"});
+        options.insert(options.end(), hostOptions.begin(), hostOptions.end());
         host = std::make_unique<SampleHostProcess>(pipe, options);
         StartParams params;
         params.pipeHostName = pipe;
@@ -365,7 +367,8 @@ TEST_P(OverlayClientGameTest, StopOnTheWindowThreadReleasesOnTheRenderThread)
 TEST_P(OverlayClientGameTest, DrawingErrorStopsInPlaceWhenThePostFails)
 {
     // The host names its refused window block only once the test has asked it to hide.
-    ASSERT_NO_FATAL_FAILURE(start("showOverlay; await onOverlayShown; await requestHideOverlay; window", true, true));
+    ASSERT_NO_FATAL_FAILURE(
+        start("showOverlay; await onOverlayShown; await requestHideOverlay; window", true, {"--broken-window", "1"}));
     ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
     bool destroyed = false;
     game->runOnGame([&] { destroyed = DestroyWindow(invokerWindowOfThisProcess()) != FALSE; });
@@ -401,6 +404,37 @@ TEST_P(OverlayClientGameTest, PostsThatFailForGoodAreLoggedOnce)
     const auto failures = logLinesWith("Failed to post message, error: ");
     ASSERT_FALSE(failures.empty()) << "no failed post was logged";
     EXPECT_EQ(failures.size(), 1u) << "first: " << failures.front() << "\nlast: " << failures.back();
+    EXPECT_EQ(application->getState(), Result::Success) << "the client still runs";
+}
+
+// The threads that logged the message, in order.
+std::vector<DWORD> threadsThatLogged(const std::wstring& message)
+{
+    std::vector<DWORD> threads;
+    for (const Log::Record& record : LogCapture::instance().records())
+        if (record.message == message)
+            threads.push_back(record.context.threadId);
+    return threads;
+}
+
+// The host closes its end after its second call (the registration, then the shown notice), so
+// the hide request of the export cannot reach it and the caller hides: the hide itself runs on
+// the window thread, which owns the capture and the cursor.
+TEST_P(OverlayClientGameTest, AHideThroughTheExportThatCannotReachTheHostRunsOnTheWindowThread)
+{
+    LogCapture::instance().clear();
+    ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown", false, {"--drop-after", "2"}));
+    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    ASSERT_TRUE(host->waitForLine("disconnected", false, 10000ms));
+    const DWORD windowThread = GetWindowThreadProcessId(game->window(), nullptr);
+    ASSERT_NE(windowThread, GetCurrentThreadId());
+
+    EXPECT_EQ(application->hideOverlay(), Result::Success);
+    EXPECT_NE(LogCapture::instance().text().find("WARN Failed to send requestHideOverlay: "), std::string::npos)
+        << "the request reached the host:" << LogCapture::instance().text();
+    EXPECT_TRUE(LogCapture::instance().waitForMessage(L"Hide overlay", 10s)) << LogCapture::instance().text();
+    EXPECT_EQ(threadsThatLogged(L"Hide overlay"), std::vector<DWORD>{windowThread}) << LogCapture::instance().text();
+    EXPECT_EQ(threadsThatLogged(L"Request hide overlay"), std::vector<DWORD>{GetCurrentThreadId()});
     EXPECT_EQ(application->getState(), Result::Success) << "the client still runs";
 }
 

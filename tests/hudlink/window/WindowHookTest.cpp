@@ -2,6 +2,8 @@
 #include "err/CodeBasedError.h"
 #include "hudlink/impl/SystemInput.h"
 #include "hudlink/impl/WindowHook.h"
+#include "hudlink/impl/hook_utils/Hook.h"
+#include "hudlink/impl/hook_utils/HookUtils.h"
 
 #include "tests/log/LogCapture.h"
 #include "tests/hudlink/window/LaterMessageHook.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -332,6 +335,65 @@ TEST_F(WindowHookTest, SetCursorAndRawInputReachTheGameOnlyWhileNotCaptured)
         SendMessageW(thread.window(), WM_INPUT, RIM_INPUT, 0);
         EXPECT_EQ(thread.sawMessage(WM_SETCURSOR), !captured) << captured;
         EXPECT_EQ(thread.sawMessage(WM_INPUT), !captured) << captured;
+    }
+}
+
+// The windows whose WM_INPUT reached the system's DefWindowProcW, seen through a hook on it: the
+// subclass procedure calls it directly, past the game's window procedure.
+class RawInputDefaults {
+public:
+    RawInputDefaults() : hook_(&::DefWindowProcW, &replacement, "DefWindowProcW")
+    {
+        current = this;
+        Overlay::attachHooks({&hook_});
+    }
+    ~RawInputDefaults()
+    {
+        hook_.detach();
+        current = nullptr;
+    }
+
+    bool attached() const { return hook_.attached(); }
+    std::vector<HWND> windows()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return windows_;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        windows_.clear();
+    }
+
+private:
+    static LRESULT WINAPI replacement(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_INPUT) {
+            std::lock_guard<std::mutex> lock(current->mutex_);
+            current->windows_.push_back(window);
+        }
+        return reinterpret_cast<decltype(&::DefWindowProcW)>(current->hook_.realFunc())(window, message, wParam,
+                                                                                        lParam);
+    }
+
+    static inline RawInputDefaults* current = nullptr;
+    Overlay::Hook hook_;
+    std::mutex mutex_;
+    std::vector<HWND> windows_;
+};
+
+TEST_F(WindowHookTest, RawInputPostedWhileCapturedPassesTheMessageHookAndGoesPastTheGameToTheDefault)
+{
+    RawInputDefaults defaults;
+    ASSERT_TRUE(defaults.attached());
+    start();
+    for (bool captured : {true, false}) {
+        hook->setCaptureInput(captured);
+        defaults.clear();
+        deliver(WM_INPUT, RIM_INPUT, 0);
+        EXPECT_EQ(thread.sawMessage(WM_INPUT), !captured) << captured;
+        // While not captured the game's procedure passes it on itself.
+        EXPECT_EQ(defaults.windows(), std::vector<HWND>{thread.window()}) << captured;
     }
 }
 
