@@ -85,7 +85,8 @@ TEST_F(WindowHookTest, SubclassesFromTheWindowThreadAtTheFirstRemovedMessage)
 // The window's thread waits in GetMessage with nothing queued: the hook's own WM_NULL wakes it.
 TEST_F(WindowHookTest, AnIdleWindowThreadIsSubclassedWithoutAMessageOfItsOwn)
 {
-    hook = std::make_unique<Overlay::WindowHook>(thread.window(), true, subclassing, Overlay::SystemInput::get());
+    hook = std::make_unique<Overlay::WindowHook>(thread.window(), true, subclassing, Overlay::SystemInput::get(),
+                                                 hooking);
     hook->setListener(&listener);
     hook->installHook();
     EXPECT_TRUE(listener.waitFor("onSubclassed")) << "the window's thread never ran the message hook";
