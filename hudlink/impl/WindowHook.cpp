@@ -107,7 +107,13 @@ void WindowHook::installHook()
         checkWindow();
         const HHOOK hook = hooking_.install(&WindowHook::hookProcedure, GetWindowThreadProcessId(window_, nullptr));
         throwIfNull(hook, "Failed to SetWindowsHookEx");
-        messageHook_.store(hook);
+        HHOOK none = nullptr;
+        if (!messageHook_.compare_exchange_strong(none, hook)) {
+            // The window's thread ran the hook and installed its own after a WM_SIZE before this
+            // handle was here: a second hook would see every message twice.
+            hooking_.remove(hook);
+            return;
+        }
         // The window's thread may have given up before the handle was here to remove.
         if (givenUp_.load()) {
             uninstallHook();

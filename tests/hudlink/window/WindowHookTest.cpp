@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,8 +86,8 @@ TEST_F(WindowHookTest, SubclassesFromTheWindowThreadAtTheFirstRemovedMessage)
 // The window's thread waits in GetMessage with nothing queued: the hook's own WM_NULL wakes it.
 TEST_F(WindowHookTest, AnIdleWindowThreadIsSubclassedWithoutAMessageOfItsOwn)
 {
-    hook = std::make_unique<Overlay::WindowHook>(thread.window(), true, subclassing, Overlay::SystemInput::get(),
-                                                 hooking);
+    hook =
+        std::make_unique<Overlay::WindowHook>(thread.window(), true, subclassing, Overlay::SystemInput::get(), hooking);
     hook->setListener(&listener);
     hook->installHook();
     EXPECT_TRUE(listener.waitFor("onSubclassed")) << "the window's thread never ran the message hook";
@@ -136,6 +137,30 @@ TEST_F(WindowHookTest, AFailedSubclassBeforeTheHandleIsStoredStillRemovesTheHook
     ASSERT_NO_FATAL_FAILURE(deliver(WM_KEYDOWN, VK_F5, 0));
     EXPECT_TRUE(thread.sawMessage(WM_KEYDOWN)) << "the message hook is still installed";
     EXPECT_TRUE(listener.calls().empty());
+}
+
+// The window's thread runs the hook, is subclassed and resizes before the installing thread has
+// its handle back: the re-installed hook is the one that stays, and only one sees each message.
+TEST_F(WindowHookTest, AResizeBeforeTheHandleIsStoredLeavesOneMessageHook)
+{
+    bool first = true;
+    hooking.beforeReturn = [&] {
+        if (!std::exchange(first, false))
+            return; // the window thread's own re-install
+        PostMessageW(thread.window(), WM_NULL, 0, 0);
+        EXPECT_TRUE(listener.waitFor("onSubclassed")) << "the hook did not run before its handle was returned";
+        SendMessageW(thread.window(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100));
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+    hooking.beforeReturn = nullptr;
+    const auto installs = hooking.installs();
+    ASSERT_EQ(installs.size(), 2u) << "the resize re-installs the hook";
+    EXPECT_EQ(hooking.removes(), std::vector<HHOOK>{installs[0]}) << "the first hook goes, the second stays";
+
+    hook->setCaptureInput(true);
+    ASSERT_NO_FATAL_FAILURE(deliver(WM_KEYDOWN, VK_F5, 0));
+    EXPECT_EQ(listener.callsNamed("onKeyEvent").size(), 1u) << "a key seen by two hooks";
+    EXPECT_FALSE(thread.sawMessage(WM_KEYDOWN));
 }
 
 struct DispositionCase {
