@@ -9,8 +9,8 @@ namespace Overlay {
 
 using OverlayClientApi::Result;
 
-Application::Application(const StartParams& params)
-    : SingleInstance<Application>(this), impl_(std::make_shared<ApplicationImpl>(params))
+Application::Application(const StartParams& params, HookAttacher& attacher)
+    : SingleInstance<Application>(this), impl_(std::make_shared<ApplicationImpl>(params, attacher))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "hudlink/impl/OverlayClientApiResult.h"
 #include "hudlink/impl/StartParams.h"
 #include "hudlink/impl/graphic_device_hook/SingleInstance.h"
+#include "hudlink/impl/hook_utils/HookAttacher.h"
 
 #include <hudlink/hudlink.h>
 
@@ -21,7 +22,8 @@ class WindowHook;
 // first start-up and kept until the process ends.
 class Application : public SingleInstance<Application> {
 public:
-    explicit Application(const StartParams& params);
+    // The attacher is a seam for tests; the hook engine otherwise.
+    explicit Application(const StartParams& params, HookAttacher& attacher = HookAttacher::engine());
     ~Application();
 
     // Start-up; later calls return the first call's result.

@@ -40,7 +40,10 @@ void append(HookList& list, const HookList& more)
 
 } // namespace
 
-ApplicationImpl::ApplicationImpl(StartParams params) : params_(std::move(params)), id_(Ipc::randomId()) {}
+ApplicationImpl::ApplicationImpl(StartParams params, HookAttacher& attacher)
+    : params_(std::move(params)), attacher_(attacher), id_(Ipc::randomId())
+{
+}
 
 ApplicationImpl::~ApplicationImpl()
 {
@@ -94,7 +97,7 @@ void ApplicationImpl::startUp()
 
     loadLibraryHook_.reset();
     loadLibraryHook_ = std::make_unique<LoadLibraryHook>();
-    attachHooks(loadLibraryHook_->getHooks());
+    attacher_.attach(loadLibraryHook_->getHooks());
     if (!allAttached(loadLibraryHook_->getHooks()))
         LOG_ERROR(L"Failed to attach load library hooks");
 
@@ -103,12 +106,13 @@ void ApplicationImpl::startUp()
     graphicDeviceHook_ = std::make_unique<GraphicDeviceHook>(params_.graphicsApi);
     if (!params_.noCursorHook)
         cursorHook_ = std::make_unique<MouseCursorHook>();
-    // Listening before the hooks attach: no frame presented meanwhile goes uncounted.
-    graphicDeviceHook_->setListener(this);
-    attachHooks(allHooks());
-    hooksAttached_ = allAttached(mandatoryHooks());
-    if (!hooksAttached_)
+    attacher_.attach(allHooks());
+    if (!allAttached(mandatoryHooks()))
         throw Errors::FailedEx("mandatory hooks were not attached", Result::MandatoryHookFailed);
+    hooksAttached_ = true;
+    // Last: the hook counts frames only while someone listens, so the game window is reported
+    // once everything the window thread will check is in place, and never after a failure.
+    graphicDeviceHook_->setListener(this);
 }
 
 void ApplicationImpl::initLog() noexcept

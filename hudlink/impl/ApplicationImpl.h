@@ -5,8 +5,10 @@
 #include "hudlink/impl/WindowHookListener.h"
 #include "hudlink/impl/graphic_device_hook/GraphicDeviceHookListener.h"
 #include "hudlink/impl/hook_utils/Hook.h"
+#include "hudlink/impl/hook_utils/HookAttacher.h"
 #include "overlay_common/ipc/Guarded.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,7 +35,8 @@ public:
         std::shared_ptr<OverlayClient> client;
     };
 
-    explicit ApplicationImpl(StartParams params);
+    // The attacher is a seam for tests; the hook engine otherwise.
+    explicit ApplicationImpl(StartParams params, HookAttacher& attacher = HookAttacher::engine());
     ~ApplicationImpl() override;
 
     OverlayClientApi::Result run() noexcept;
@@ -85,6 +88,7 @@ private:
     HookList mandatoryHooks() const;
 
     StartParams params_;
+    HookAttacher& attacher_;
     std::int64_t id_;
     std::shared_ptr<Invoker> invoker_;
     std::unique_ptr<WindowHook> windowHook_;
@@ -92,7 +96,8 @@ private:
     std::unique_ptr<MouseCursorHook> cursorHook_;
     std::unique_ptr<GraphicDeviceHook> graphicDeviceHook_;
     GuardedRecursive<State> state_;
-    bool hooksAttached_ = false;
+    // Set by the start-up thread before the graphics hook has a listener; read on the window thread.
+    std::atomic<bool> hooksAttached_{false};
     bool started_ = false;
     OverlayClientApi::Result result_ = OverlayClientApi::Result::Success;
 };

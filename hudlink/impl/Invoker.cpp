@@ -21,13 +21,13 @@ UINT taskMessage()
 
 } // namespace
 
-std::shared_ptr<Invoker> Invoker::create()
+std::shared_ptr<Invoker> Invoker::create(PostFunction post)
 {
     const UINT message = taskMessage();
     if (message == 0)
         Err::makeSystemError(GetLastError(), "Failed to register window message")->raise();
 
-    std::shared_ptr<Invoker> invoker(new Invoker, &Invoker::destroyOnOwnerThread);
+    std::shared_ptr<Invoker> invoker(new Invoker(std::move(post)), &Invoker::destroyOnOwnerThread);
     invoker->ownerThreadId_ = GetCurrentThreadId();
 
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -60,19 +60,19 @@ bool Invoker::invoke(Task task) noexcept
         execute(task);
         return true;
     }
-    std::weak_ptr<Invoker> owner = weak_from_this();
     // The invoker may be gone when the message is dispatched: the task runs only while it lives.
-    return post([owner = std::move(owner), task = std::move(task)] {
+    return post([owner = weak_from_this(), task = std::move(task)] {
         if (const auto self = owner.lock())
             task();
     });
 }
 
-bool Invoker::post(Task task) noexcept
+template <class Function>
+bool Invoker::post(Function&& function) noexcept
 {
     Task* address = nullptr;
     try {
-        auto posted = std::unique_ptr<Task>(new (std::nothrow) Task(std::move(task)));
+        auto posted = std::unique_ptr<Task>(new (std::nothrow) Task(std::forward<Function>(function)));
         if (!posted) {
             LOG_ERROR(L"Bad alloc");
             return false;
@@ -85,9 +85,13 @@ bool Invoker::post(Task task) noexcept
         return false;
     }
 
-    if (PostMessageW(window_, taskMessage(), reinterpret_cast<WPARAM>(address), 0))
+    if (post_(window_, taskMessage(), reinterpret_cast<WPARAM>(address), 0)) {
+        postFailing_.store(false);
         return true;
-    LOG_ERROR(L"Failed to post message, error: %1", static_cast<unsigned long>(GetLastError()));
+    }
+    const DWORD error = GetLastError();
+    if (!postFailing_.exchange(true))
+        LOG_ERROR(L"Failed to post message, error: %1", static_cast<unsigned long>(error));
     takePosted(reinterpret_cast<WPARAM>(address));
     return false;
 }
@@ -116,6 +120,9 @@ void Invoker::execute(const Task& task) noexcept
 
 LRESULT CALLBACK Invoker::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Any process can post it; only the invoker's own destruction ends the window.
+    if (message == WM_CLOSE)
+        return 0;
     if (message == 0 || message != taskMessage())
         return DefWindowProcW(window, message, wParam, lParam);
     if (wParam == 0) {

@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace Overlay {
 
@@ -17,8 +19,10 @@ namespace Overlay {
 class Invoker : public std::enable_shared_from_this<Invoker> {
 public:
     using Task = std::function<void()>;
+    // PostMessageW; a seam for tests, as Wine's queues never fill.
+    using PostFunction = std::function<BOOL(HWND, UINT, WPARAM, LPARAM)>;
 
-    static std::shared_ptr<Invoker> create();
+    static std::shared_ptr<Invoker> create(PostFunction post = &PostMessageW);
 
     Invoker(const Invoker&) = delete;
     Invoker& operator=(const Invoker&) = delete;
@@ -30,19 +34,25 @@ public:
     static void execute(const Task& task) noexcept;
 
 private:
-    Invoker() = default;
+    explicit Invoker(PostFunction post) : post_(std::move(post)) {}
     ~Invoker();
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static void destroyOnOwnerThread(Invoker* invoker) noexcept;
 
-    bool post(Task task) noexcept;
+    // The task is made here, inside the guard: its allocation may fail.
+    template <class Function>
+    bool post(Function&& function) noexcept;
     // The posted task that the WPARAM names, taken out of the outstanding ones; null for a
     // value this invoker never posted.
     std::unique_ptr<Task> takePosted(WPARAM wParam);
 
+    const PostFunction post_;
     DWORD ownerThreadId_ = 0;
     HWND window_ = nullptr;
+    // Between a failed post and the next one that succeeds: the failure is logged once, as the
+    // callers that retry every frame would fill the log with it.
+    std::atomic<bool> postFailing_{false};
     // Any process on the desktop can post to the window: only addresses kept here are run.
     std::mutex postedMutex_;
     std::unordered_map<std::uintptr_t, std::unique_ptr<Task>> posted_;

@@ -4,6 +4,7 @@
 #include "err/ThrowIf.h"
 #include "hudlink/impl/DoubleClickThresholds.h"
 #include "hudlink/impl/SystemInput.h"
+#include "hudlink/impl/SystemMessageHooking.h"
 #include "hudlink/impl/SystemSubclassing.h"
 #include "hudlink/impl/_maintenance/pch.h"
 
@@ -75,13 +76,14 @@ void logCaught(const std::exception& error)
 } // namespace
 
 WindowHook::WindowHook(HWND window, bool hotkeysEnabled)
-    : WindowHook(window, hotkeysEnabled, SystemSubclassing::get(), SystemInput::get())
+    : WindowHook(window, hotkeysEnabled, SystemSubclassing::get(), SystemInput::get(), SystemMessageHooking::get())
 {
 }
 
-WindowHook::WindowHook(HWND window, bool hotkeysEnabled, WindowSubclassing& subclassing, InputSystem& input)
+WindowHook::WindowHook(HWND window, bool hotkeysEnabled, WindowSubclassing& subclassing, InputSystem& input,
+                       MessageHooking& hooking)
     : SingleInstance<WindowHook>(this), window_(window), hotkeysEnabled_(hotkeysEnabled),
-      translator_(input, DoubleClickThresholds::system()), subclassing_(subclassing), input_(input)
+      translator_(input, DoubleClickThresholds::system()), subclassing_(subclassing), input_(input), hooking_(hooking)
 {
     LOG_INFO(L"Hooking Window");
     checkWindow();
@@ -101,20 +103,33 @@ void WindowHook::checkWindow() const
 
 void WindowHook::installHook()
 {
-    if (!messageHook_) {
+    if (!messageHook_.load()) {
         checkWindow();
-        messageHook_ = SetWindowsHookExW(WH_GETMESSAGE, &WindowHook::hookProcedure, nullptr,
-                                         GetWindowThreadProcessId(window_, nullptr));
+        const HHOOK hook = hooking_.install(&WindowHook::hookProcedure, GetWindowThreadProcessId(window_, nullptr));
+        throwIfNull(hook, "Failed to SetWindowsHookEx");
+        HHOOK none = nullptr;
+        if (!messageHook_.compare_exchange_strong(none, hook)) {
+            // The window's thread ran the hook and installed its own after a WM_SIZE before this
+            // handle was here: a second hook would see every message twice.
+            hooking_.remove(hook);
+            return;
+        }
+        // The window's thread may have given up before the handle was here to remove.
+        if (givenUp_.load()) {
+            uninstallHook();
+            return;
+        }
+        // The hook runs when the window's thread next removes a message, and an idle queue may
+        // have none for long: give it one that every window procedure ignores.
+        if (!PostMessageW(window_, WM_NULL, 0, 0))
+            LOG_WARN(L"Failed to post WM_NULL to the game window: %1", static_cast<unsigned long>(GetLastError()));
     }
-    throwIfNull(messageHook_, "Failed to SetWindowsHookEx");
 }
 
 void WindowHook::uninstallHook()
 {
-    if (!messageHook_)
-        return;
-    UnhookWindowsHookEx(messageHook_);
-    messageHook_ = nullptr;
+    if (const HHOOK hook = messageHook_.exchange(nullptr))
+        hooking_.remove(hook);
 }
 
 void WindowHook::removeSubclass()
@@ -176,7 +191,7 @@ LRESULT CALLBACK WindowHook::hookProcedure(int code, WPARAM wParam, LPARAM lPara
 
 bool WindowHook::onRemovedMessage(MSG& message)
 {
-    if (!subclassed_ && !trySubclass())
+    if (!subclassed_ && (givenUp_.load() || !trySubclass()))
         return false;
     if (!window_ || message.hwnd != window_)
         return false;
@@ -216,7 +231,8 @@ bool WindowHook::trySubclass()
     }
     subclassed_ = subclassInstalled_;
     if (!subclassed_) {
-        // No further attempt: the hook goes.
+        // No further attempt: the hook goes, here or in installHook when its handle is not there yet.
+        givenUp_.store(true);
         removeSubclass();
         uninstallHook();
     }

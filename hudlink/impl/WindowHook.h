@@ -2,6 +2,7 @@
 
 #include "hudlink/impl/InputSystem.h"
 #include "hudlink/impl/InputTranslator.h"
+#include "hudlink/impl/MessageHooking.h"
 #include "hudlink/impl/RectI.h"
 #include "hudlink/impl/WindowHookListener.h"
 #include "hudlink/impl/WindowSubclassing.h"
@@ -20,8 +21,9 @@ namespace Overlay {
 class WindowHook : public SingleInstance<WindowHook> {
 public:
     WindowHook(HWND window, bool hotkeysEnabled);
-    // The subclassing and the input system are seams for tests.
-    WindowHook(HWND window, bool hotkeysEnabled, WindowSubclassing& subclassing, InputSystem& input);
+    // The subclassing, the input system and the message hooks are seams for tests.
+    WindowHook(HWND window, bool hotkeysEnabled, WindowSubclassing& subclassing, InputSystem& input,
+               MessageHooking& hooking);
     ~WindowHook();
 
     void installHook();
@@ -47,7 +49,12 @@ private:
     void uninstallHook();
 
     HWND window_;
-    HHOOK messageHook_ = nullptr;
+    // Stored on the render thread, taken on the window thread: the hook can run before its
+    // handle is stored.
+    std::atomic<HHOOK> messageHook_{nullptr};
+    // The subclassing failed: the message hook goes, removed by whichever thread holds its
+    // handle first, and no further attempt is made.
+    std::atomic<bool> givenUp_{false};
     std::atomic<WindowHookListener*> listener_{nullptr};
     bool hotkeysEnabled_;
     bool subclassed_ = false;
@@ -57,6 +64,7 @@ private:
     bool subclassInstalled_ = false;
     WindowSubclassing& subclassing_;
     InputSystem& input_;
+    MessageHooking& hooking_;
 };
 
 } // namespace Overlay

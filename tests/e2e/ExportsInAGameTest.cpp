@@ -5,6 +5,8 @@
 
 #include "tests/e2e/Scenario.h"
 
+#include <hudlink/hudlink.h>
+
 #include <regex>
 
 namespace EndToEnd {
@@ -18,23 +20,24 @@ struct ExpectedCall {
     long long result;
 };
 
-// Each refused block gives 1 and creates nothing; `valid` is a block that would start.
+// Each refused block gives HUDLINK_INVALID_ARGUMENT and creates nothing; `valid` is a block that
+// would start.
 std::vector<ExpectedCall> refusedStarts(const std::string& valid)
 {
     const std::string tooLong(248, 'a');
     return {
-        {"initializeOverlayEx", "null", 1},
-        {"initializeOverlayEx", valid + ",null-pipe", 1},
-        {"initializeOverlayEx", valid + ",pipe=", 1},
-        {"initializeOverlayEx", valid + ",pipe=" + tooLong, 1},
-        {"initializeOverlayEx", valid + ",pipe=a%2Fb", 1},
-        {"initializeOverlayEx", valid + ",pipe=a%5Cb", 1},
-        {"initializeOverlayEx", valid + ",pipe=a%1Fb", 1},
-        {"initializeOverlayEx", valid + ",pipe=a%7Fb", 1},
-        {"initializeOverlayEx", valid + ",pipe=a%80b", 1},
+        {"initializeOverlayEx", "null", HUDLINK_INVALID_ARGUMENT},
+        {"initializeOverlayEx", valid + ",null-pipe", HUDLINK_INVALID_ARGUMENT},
+        {"initializeOverlayEx", valid + ",pipe=", HUDLINK_INVALID_ARGUMENT},
+        {"initializeOverlayEx", valid + ",pipe=" + tooLong, HUDLINK_INVALID_ARGUMENT},
+        {"initializeOverlayEx", valid + ",pipe=a%2Fb", HUDLINK_INVALID_ARGUMENT},
+        {"initializeOverlayEx", valid + ",pipe=a%5Cb", HUDLINK_INVALID_ARGUMENT},
+        {"initializeOverlayEx", valid + ",pipe=a%1Fb", HUDLINK_INVALID_ARGUMENT},
+        {"initializeOverlayEx", valid + ",pipe=a%7Fb", HUDLINK_INVALID_ARGUMENT},
+        {"initializeOverlayEx", valid + ",pipe=a%80b", HUDLINK_INVALID_ARGUMENT},
         // 248 bytes without their zero, the last of them before a no-access page.
-        {"initializeOverlayEx", valid + ",unterminated-pipe", 1},
-        {"initializeOverlay", "null", 0},
+        {"initializeOverlayEx", valid + ",unterminated-pipe", HUDLINK_INVALID_ARGUMENT},
+        {"initializeOverlay", "null", false},
     };
 }
 
@@ -52,21 +55,21 @@ TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)
 {
     HostProcess& host = run_.startHost({"--picture", hostPictureOption, "--script", "window; ping"});
     const std::string start = run_.startArgument(api());
-    std::vector<ExpectedCall> beforeDevice = requests(12);
-    beforeDevice.push_back({"getOverlayClientId", "", 12});
-    beforeDevice.push_back({"getOverlayClientId", "null", 1});
+    std::vector<ExpectedCall> beforeDevice = requests(HUDLINK_NOT_INITIALIZED);
+    beforeDevice.push_back({"getOverlayClientId", "", HUDLINK_NOT_INITIALIZED});
+    beforeDevice.push_back({"getOverlayClientId", "null", HUDLINK_INVALID_ARGUMENT});
     for (const auto& refused : refusedStarts(start)) {
         beforeDevice.push_back(refused);
     }
-    beforeDevice.push_back({"getOverlayClientState", "", 12}); // the refused blocks made nothing
-    beforeDevice.push_back({"initializeOverlayEx", start + ",page-end", 0});
+    beforeDevice.push_back({"getOverlayClientState", "", HUDLINK_NOT_INITIALIZED}); // the refused blocks made nothing
+    beforeDevice.push_back({"initializeOverlayEx", start + ",page-end", HUDLINK_SUCCESS});
     // A second start checks its own block and gives the first one's result.
-    beforeDevice.push_back({"initializeOverlayEx", "version=1,page-end,pipe=other", 0});
-    beforeDevice.push_back({"initializeOverlayEx", "null", 1});
-    for (const auto& request : requests(7)) {
+    beforeDevice.push_back({"initializeOverlayEx", "version=1,page-end,pipe=other", HUDLINK_SUCCESS});
+    beforeDevice.push_back({"initializeOverlayEx", "null", HUDLINK_INVALID_ARGUMENT});
+    for (const auto& request : requests(HUDLINK_WINDOW_NOT_HOOKED)) {
         beforeDevice.push_back(request); // the game has presented nothing yet
     }
-    beforeDevice.push_back({"getOverlayClientId", "", 0});
+    beforeDevice.push_back({"getOverlayClientId", "", HUDLINK_SUCCESS});
     std::vector<std::string> options{"--render-thread"};
     for (const auto& call : beforeDevice) {
         options.push_back("--call");
@@ -74,20 +77,20 @@ TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)
     }
     GameProcess& game = run_.startGame(api(), options);
 
-    ASSERT_EQ(waitForClient(), 0);
+    EXPECT_EQ(waitForClient(), HUDLINK_SUCCESS);
     const auto calls = game.events("call");
     ASSERT_GE(calls.size(), beforeDevice.size());
     for (std::size_t i = 0; i < beforeDevice.size(); ++i) {
         EXPECT_EQ(calls[i]["export"], beforeDevice[i].exportName) << calls[i].text;
         EXPECT_EQ(calls[i].number("result"), beforeDevice[i].result) << calls[i].text;
     }
-    EXPECT_EQ(calls[5].number("id"), 0) << "12 leaves the id untouched: " << calls[5].text;
+    EXPECT_EQ(calls[5].number("id"), 0) << "HUDLINK_NOT_INITIALIZED leaves the id untouched: " << calls[5].text;
     const long long id = calls[beforeDevice.size() - 1].number("id", 0);
     EXPECT_NE(id, 0);
     EXPECT_TRUE(host.linesWith("registerClient").empty()) << "nothing is said to the host before prepare";
 
     // Registration: every field of ClientInfo as the host received it.
-    expectCall("prepareOverlay", "", 0);
+    expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
     const std::string registration = host.waitForText("registerClient");
     ASSERT_FALSE(registration.empty());
     const RecordLine window = game.window();
@@ -108,29 +111,29 @@ TEST_P(ExportsInAGame, AnswerTheResultsTableFromBeforeTheStartToAfterTheStop)
     EXPECT_TRUE(host.linesWith("step failed").empty());
 
     // Requests to the host, and a second prepare that only pings a live connection.
-    expectCall("showTestOverlay", "", 0);
+    expectCall("showTestOverlay", "", HUDLINK_SUCCESS);
     EXPECT_TRUE(host.waitForLine("requestShowOverlay"));
-    expectCall("showTestOverlay", "width=0.5,height=0.25,color=1122867,cef=1", 0);
+    expectCall("showTestOverlay", "width=0.5,height=0.25,color=1122867,cef=1", HUDLINK_SUCCESS);
     const std::string test = host.waitForText("requestShowTestOverlay");
     EXPECT_EQ(structField(test, "width").value_or(""), "0.5") << test;
     EXPECT_EQ(structField(test, "height").value_or(""), "0.25") << test;
     EXPECT_EQ(structField(test, "color").value_or(""), "1122867") << test;
     EXPECT_EQ(structField(test, "useCef").value_or(""), "1") << test;
-    expectCall("hideOverlay", "", 0);
+    expectCall("hideOverlay", "", HUDLINK_SUCCESS);
     EXPECT_TRUE(host.waitForLine("requestHideOverlay"));
     expectCall("deinitializeOverlay", "", 0);
-    expectCall("prepareOverlay", "", 0);
-    expectCall("getOverlayClientState", "", 0);
+    expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
+    expectCall("getOverlayClientState", "", HUDLINK_SUCCESS);
     EXPECT_EQ(host.linesWith("registerClient").size(), 1u);
 
-    // The window destroyed: the client stops with 0, once, and the exports answer 13.
+    // The window destroyed: the client stops with 0, once, and the exports answer HUDLINK_STOPPED.
     game.command("destroy-window");
-    ASSERT_TRUE(host.waitForLine("onClientStopped"));
-    for (const auto& request : requests(13)) {
+    EXPECT_TRUE(host.waitForLine("onClientStopped"));
+    for (const auto& request : requests(HUDLINK_STOPPED)) {
         expectCall(request.exportName, request.argument, request.result);
     }
     game.command("quit");
-    ASSERT_EQ(game.waitForExit(), 0u);
+    EXPECT_EQ(game.waitForExit(), 0u);
     EXPECT_EQ(host.linesWith("onClientStopped"), std::vector<std::string>{"onClientStopped 0"});
 }
 

@@ -5,6 +5,8 @@
 #include "tests/e2e/Scenario.h"
 #include "tests/e2e/harness/LibraryLog.h"
 
+#include <hudlink/hudlink.h>
+
 #include <chrono>
 
 namespace EndToEnd {
@@ -44,13 +46,13 @@ protected:
                                          "before-device:initializeOverlayEx:" + run_.startArgument(api())};
         options.insert(options.end(), threads.begin(), threads.end());
         GameProcess& game = run_.startGame(api(), options);
-        ASSERT_EQ(waitForClient(), 0);
-        expectCall("prepareOverlay", "", 0);
+        ASSERT_EQ(waitForClient(), HUDLINK_SUCCESS);
+        expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
         ASSERT_TRUE(host.waitForLine("onOverlayShown"));
         game.command("destroy-window");
-        ASSERT_TRUE(host.waitForLine("onClientStopped"));
+        EXPECT_TRUE(host.waitForLine("onClientStopped"));
         EXPECT_EQ(host.linesWith("onClientStopped"), std::vector<std::string>{"onClientStopped 0"});
-        expectCall("getOverlayClientState", "", 13);
+        expectCall("getOverlayClientState", "", HUDLINK_STOPPED);
         expectQuitReleasesEverything();
         expectShowsAndHidesOnTheWindowThread(1, 1);
     }
@@ -68,8 +70,8 @@ TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistere
     HostProcess& first = run_.startHost({"--picture", hostPictureOption, "--script",
                                          "window; showOverlay; await onOverlayShown; holdOverlayMutex; exit"});
     GameProcess& game = startGame();
-    ASSERT_EQ(waitForClient(), 0);
-    expectCall("prepareOverlay", "", 0);
+    ASSERT_EQ(waitForClient(), HUDLINK_SUCCESS);
+    expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
     ASSERT_TRUE(first.waitForExit().has_value());
     ASSERT_TRUE(first.waitForLine("holdOverlayMutex"));
     EXPECT_EQ(waitForPlainFrame(), "") << "the overlay hides when its host leaves";
@@ -79,7 +81,7 @@ TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistere
     // through the abandoned mutex.
     HostProcess& second = run_.startHost(
         {"--picture", hostPictureOption, "--script", "window; showOverlay; await onOverlayShown; sleep 60000"});
-    expectCall("prepareOverlay", "", 0);
+    expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
     ASSERT_TRUE(second.waitForLine("registerClient"));
     ASSERT_TRUE(second.waitForLine("onOverlayShown"));
     EXPECT_EQ(overlayMismatches(game.capture(), shownPicture), "");
@@ -87,8 +89,8 @@ TEST_P(HostLoss, AHostThatDiesWhileShownHidesTheOverlayAndTheNextHostIsRegistere
     // Killed while shown: hidden again, and the client still runs.
     second.kill();
     EXPECT_EQ(waitForPlainFrame(), "");
-    ASSERT_TRUE(game.waitFrames(30));
-    expectCall("getOverlayClientState", "", 0);
+    EXPECT_TRUE(game.waitFrames(30));
+    expectCall("getOverlayClientState", "", HUDLINK_SUCCESS);
     EXPECT_TRUE(second.linesWith("onClientStopped").empty());
     game.command("quit");
     EXPECT_EQ(game.waitForExit(), 0u);
@@ -101,9 +103,9 @@ TEST_P(HostLoss, ADrawingErrorStopsTheClientAndTheGameGoesOn)
     HostProcess& host = run_.startHost({"--picture", hostPictureOption, "--broken-window", "1", "--script",
                                         "window; showOverlay; await onClientStopped 30000"});
     GameProcess& game = startGame();
-    ASSERT_EQ(waitForClient(), 0);
-    expectCall("prepareOverlay", "", 0);
-    ASSERT_TRUE(host.waitForLine("onClientStopped"));
+    ASSERT_EQ(waitForClient(), HUDLINK_SUCCESS);
+    expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
+    EXPECT_TRUE(host.waitForLine("onClientStopped"));
     EXPECT_EQ(host.linesWith("onClientStopped"), std::vector<std::string>{"onClientStopped 1"});
 
     // The game keeps presenting its own frames; the stop while shown left nothing of ours on
@@ -115,9 +117,9 @@ TEST_P(HostLoss, ADrawingErrorStopsTheClientAndTheGameGoesOn)
     const RecordLine resized = game.waitForEvent(api() == Api::D3D9 ? "reset" : "resize", before);
     ASSERT_TRUE(resized);
     EXPECT_EQ(resized["hr"], "0x00000000") << resized.text;
-    ASSERT_TRUE(game.waitFrames(10));
-    expectCall("getOverlayClientState", "", 13);
-    expectCall("prepareOverlay", "", 13);
+    EXPECT_TRUE(game.waitFrames(10));
+    expectCall("getOverlayClientState", "", HUDLINK_STOPPED);
+    expectCall("prepareOverlay", "", HUDLINK_STOPPED);
     game.command("quit");
     EXPECT_EQ(game.waitForExit(), 0u);
     expectShowsAndHidesOnTheWindowThread(1, 1);

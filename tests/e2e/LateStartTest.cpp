@@ -5,6 +5,8 @@
 
 #include "tests/e2e/Scenario.h"
 
+#include <hudlink/hudlink.h>
+
 namespace EndToEnd {
 namespace {
 
@@ -21,10 +23,10 @@ TEST_P(LateStart, DrawsTheExactPictureOnAnRgbaBackBufferOfADeviceWithoutBgraSupp
     const RecordLine device = game.waitForEvent("device");
     EXPECT_EQ(device["requested-flags"], "0x00000000") << device.text;
     EXPECT_EQ(device["format"], "28") << "DXGI_FORMAT_R8G8B8A8_UNORM: " << device.text;
-    expectCall("initializeOverlayEx", run_.startArgument(api()), 0);
-    ASSERT_EQ(waitForClient(), 0);
-    expectCall("prepareOverlay", "", 0);
-    ASSERT_TRUE(host.waitForLine("onOverlayShown"));
+    expectCall("initializeOverlayEx", run_.startArgument(api()), HUDLINK_SUCCESS);
+    ASSERT_EQ(waitForClient(), HUDLINK_SUCCESS);
+    expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
+    EXPECT_TRUE(host.waitForLine("onOverlayShown"));
     EXPECT_EQ(overlayMismatches(game.capture(), shownPicture), "");
     game.command("quit");
     EXPECT_EQ(game.waitForExit(), 0u);

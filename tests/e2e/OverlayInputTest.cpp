@@ -7,6 +7,8 @@
 #include "tests/e2e/harness/Desktop.h"
 #include "tests/e2e/harness/LibraryLog.h"
 
+#include <hudlink/hudlink.h>
+
 namespace EndToEnd {
 namespace {
 
@@ -45,11 +47,11 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     GameProcess& game =
         run_.startGame(api(), {"--render-thread", "--watch-cursor", "--final-release", "--call",
                                "before-device:initializeOverlayEx:" + run_.startArgument(api(), ",hotkeys")});
-    ASSERT_EQ(waitForClient(), 0);
+    ASSERT_EQ(waitForClient(), HUDLINK_SUCCESS);
     // The player's cursor is the foreground thread's: the game's window thread, once foreground.
     ASSERT_TRUE(bringToForeground(game.windowHandle())) << "the game's window must have the keyboard";
     const std::size_t beforeShow = game.lineCount();
-    expectCall("prepareOverlay", "", 0);
+    expectCall("prepareOverlay", "", HUDLINK_SUCCESS);
 
     // Shown: the frame dimmed to 40 %, the picture exact at its placement; the host's cursor.
     ASSERT_TRUE(host.waitForLine("onOverlayShown"));
@@ -121,10 +123,10 @@ TEST_P(OverlayInput, ReachesTheHostWhileShownAndTheGameWhenHidden)
     ASSERT_TRUE(host.waitForLine("onOverlayShown", hostHidden));
     EXPECT_EQ(overlayMismatches(game.capture(), shownPicture), "");
     pressKeyWith(VK_CONTROL, VK_SPACE);
-    ASSERT_TRUE(host.waitForLine("onOverlayHidden", hostHidden));
+    EXPECT_TRUE(host.waitForLine("onOverlayHidden", hostHidden));
 
     // One notice per change, after frames enough for a second one to show.
-    ASSERT_TRUE(game.waitFrames(30));
+    EXPECT_TRUE(game.waitFrames(30));
     EXPECT_EQ(host.linesWith("onOverlayShown").size(), 2u);
     EXPECT_EQ(host.linesWith("onOverlayHidden").size(), 2u);
     EXPECT_TRUE(host.linesWith("step failed").empty());

@@ -1,5 +1,7 @@
 #include "tests/e2e/Scenario.h"
 
+#include <hudlink/hudlink.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -49,7 +51,7 @@ long long Scenario::waitForClient()
             return -1;
         }
         result = line.number("result");
-        if (result != 7) {
+        if (result != HUDLINK_WINDOW_NOT_HOOKED) {
             return result;
         }
     }
@@ -60,7 +62,7 @@ void Scenario::expectQuitReleasesEverything()
 {
     GameProcess& game = run_.game();
     game.command("quit");
-    ASSERT_EQ(game.waitForExit(), 0u);
+    EXPECT_EQ(game.waitForExit(), 0u);
     const auto released = game.events("final-release");
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0][api() == Api::D3D9 ? "device" : "swap-chain"], "0") << released[0].text;

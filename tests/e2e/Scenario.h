@@ -26,8 +26,8 @@ protected:
     Api api() const { return GetParam(); }
     // Calls the export in the game and expects its result.
     void expectCall(const std::string& exportName, const std::string& argument, long long expected);
-    // Waits until the game's getOverlayClientState gives 0: the window is hooked and the client
-    // runs. Gives the last result (7 while the window is not hooked yet).
+    // Waits until the game's getOverlayClientState gives HUDLINK_SUCCESS: the window is hooked and
+    // the client runs. Gives the last result (HUDLINK_WINDOW_NOT_HOOKED while it is not hooked yet).
     long long waitForClient();
     // Ends the game (started with --final-release) and expects the last Releases of its swap
     // chain and device (Direct3D 11) or device and Direct3D object (Direct3D 9) to return 0:

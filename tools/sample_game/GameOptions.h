@@ -70,7 +70,7 @@ struct GameOptions {
     unsigned switchEvery = 0;              // 0: both targets every frame; N: N frames each in turn
     std::string commandsPath;              // --commands: lines a test appends while the game runs
     bool watchCursor = false;              // --watch-cursor: record each change of the visible cursor
-    unsigned timerMs = 0;                  // --timer MS: a WM_TIMER to the first window every MS ms
+    unsigned timerMs = 0;                  // --timer MS: a WM_TIMER to the first window every MS ms (0: none)
     std::vector<std::string> libraryPaths; // --load: the DLLs whose exports --call names
     std::vector<ExportCall> calls;
     bool callsOnOwnThread = false; // each call on a new thread, as a launcher's thread would

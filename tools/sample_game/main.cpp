@@ -50,7 +50,9 @@
 //   --commands FILE             run the commands a test appends to FILE while the game runs,
 //                               after each frame's calls (Game::runCommand lists them)
 //   --timer MS                  a WM_TIMER to the first window every MS ms, the steady flow
-//                               of messages a game's window has
+//                               of messages a game's window has; 0 (the last --timer counts):
+//                               none, so that without input and --render-thread the loop is
+//                               PeekMessage(PM_REMOVE) on an idle queue, then Present
 //   --watch-cursor              record the visible cursor whenever it changes
 //
 // The record gets one line per event: the event, then key=value fields (the last field of a

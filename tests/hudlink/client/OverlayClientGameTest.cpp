@@ -1,6 +1,7 @@
 // The application and its overlay client in this process, over a Direct3D 9 or Direct3D 11
 // game loop of the test's own (one thread owns the window and presents, as in most games) and the sample host in
-// a second process: what the client leaves on the game's device once hidden or stopped.
+// a second process: what the client leaves on the game's device once hidden or stopped, and the
+// thread a hide runs on.
 
 #include "hudlink/impl/Application.h"
 #include "hudlink/impl/StartParams.h"
@@ -8,7 +9,9 @@
 #include "tests/e2e/harness/HostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
 #include "tests/WaitUntil.h"
+#include "tests/hudlink/GameSwapChain.h"
 #include "tests/hudlink/InvokerWindow.h"
+#include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +24,16 @@
 #include <cstdint>
 #include <memory>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace Overlay {
 namespace {
@@ -86,18 +94,7 @@ public:
 
     bool create(HWND window) override
     {
-        DXGI_SWAP_CHAIN_DESC desc{};
-        desc.BufferCount = 1;
-        desc.BufferDesc.Width = 320;
-        desc.BufferDesc.Height = 240;
-        desc.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-        desc.OutputWindow = window;
-        desc.SampleDesc.Count = 1;
-        desc.Windowed = TRUE;
-        return SUCCEEDED(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
-                                                       D3D11_SDK_VERSION, &desc, &swapChain_, &device_, nullptr,
-                                                       &context_));
+        return SUCCEEDED(createGameSwapChain(window, &swapChain_, &device_, &context_));
     }
     void present() override { swapChain_->Present(0, 0); }
     // The swap chain, then the device.
@@ -268,18 +265,19 @@ const ApiCase apiCases[] = {
 class OverlayClientGameTest : public testing::TestWithParam<ApiCase> {
 protected:
     // The host runs the script once registered and stays until the case ends.
-    void start(const std::string& script, bool separateRenderThread = false, bool brokenWindow = false)
+    void start(const std::string& script, bool separateRenderThread = false,
+               const std::vector<std::string>& hostOptions = {})
     {
         const std::string pipe = uniqueName("hudlink_client_game_host_");
         std::vector<std::string> options{"--picture", "64x48",    "--placement",
                                          "8,8,72,56", "--script", script + "; sleep 20000"};
-        if (brokenWindow)
-            options.insert(options.end(), {"--broken-window", "1"});
+        options.insert(options.end(), hostOptions.begin(), hostOptions.end());
         host = std::make_unique<HostProcess>(pipe, options);
         StartParams params;
         params.pipeHostName = pipe;
         params.graphicsApi = GetParam().graphicsApi;
         params.noCursorHook = true;
+        params.logFolder = logFolder.wstring();
         // Kept for the process, as the exports keep theirs.
         application = new Application(params);
         ASSERT_EQ(application->run(), Result::Success);
@@ -290,6 +288,29 @@ protected:
         ASSERT_EQ(application->prepareOverlay(), Result::Success);
     }
 
+    // The lines of the library's log files that contain the text.
+    std::vector<std::string> logLinesWith(const std::string& text) const
+    {
+        std::vector<std::string> lines;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(logFolder, error)) {
+            std::ifstream file(entry.path());
+            for (std::string line; std::getline(file, line);)
+                if (line.find(text) != std::string::npos)
+                    lines.push_back(line);
+        }
+        return lines;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!logFolder.empty())
+            std::filesystem::remove_all(logFolder, ignored);
+    }
+
+    // Empty: the library's own default.
+    std::filesystem::path logFolder;
     std::unique_ptr<HostProcess> host;
     Application* application = nullptr;
     std::unique_ptr<Game> game;
@@ -346,7 +367,8 @@ TEST_P(OverlayClientGameTest, StopOnTheWindowThreadReleasesOnTheRenderThread)
 TEST_P(OverlayClientGameTest, DrawingErrorStopsInPlaceWhenThePostFails)
 {
     // The host names its refused window block only once the test has asked it to hide.
-    ASSERT_NO_FATAL_FAILURE(start("showOverlay; await onOverlayShown; await requestHideOverlay; window", true, true));
+    ASSERT_NO_FATAL_FAILURE(
+        start("showOverlay; await onOverlayShown; await requestHideOverlay; window", true, {"--broken-window", "1"}));
     ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
     bool destroyed = false;
     game->runOnGame([&] { destroyed = DestroyWindow(invokerWindowOfThisProcess()) != FALSE; });
@@ -359,6 +381,61 @@ TEST_P(OverlayClientGameTest, DrawingErrorStopsInPlaceWhenThePostFails)
     game->runOnGame([&] { counts = game->finalRelease(); });
     EXPECT_EQ(counts.first, 0u) << "last Release of the device (Direct3D 9) or swap chain (Direct3D 11)";
     EXPECT_EQ(counts.second, 0u) << "last Release of the Direct3D object (Direct3D 9) or device (Direct3D 11)";
+}
+
+// Once the invoker's window is gone every post fails, and the hidden overlay's notice to the host
+// is tried again on every frame: the failure is logged once, not once a frame.
+TEST_P(OverlayClientGameTest, PostsThatFailForGoodAreLoggedOnce)
+{
+    logFolder =
+        std::filesystem::temp_directory_path() / ("hudlink_client_game_log_" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(logFolder);
+    // The host leaves once pinged, so that the hide request below fails and hides in place.
+    ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown; await ping; exit", true));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
+    bool destroyed = false;
+    game->runOnGame([&] { destroyed = DestroyWindow(invokerWindowOfThisProcess()) != FALSE; });
+    ASSERT_TRUE(destroyed) << "the invoker window of this process";
+    application->prepareOverlay();
+    ASSERT_NE(host->waitForExit(10000ms), -1) << "the host did not leave";
+    ASSERT_EQ(application->hideOverlay(), Result::Success);
+    ASSERT_TRUE(game->waitFrames(100));
+
+    const auto failures = logLinesWith("Failed to post message, error: ");
+    ASSERT_FALSE(failures.empty()) << "no failed post was logged";
+    EXPECT_EQ(failures.size(), 1u) << "first: " << failures.front() << "\nlast: " << failures.back();
+    EXPECT_EQ(application->getState(), Result::Success) << "the client still runs";
+}
+
+// The threads that logged the message, in order.
+std::vector<DWORD> threadsThatLogged(const std::wstring& message)
+{
+    std::vector<DWORD> threads;
+    for (const Log::Record& record : LogCapture::instance().records())
+        if (record.message == message)
+            threads.push_back(record.context.threadId);
+    return threads;
+}
+
+// The host closes its end after its second call (the registration, then the shown notice), so
+// the hide request of the export cannot reach it and the caller hides: the hide itself runs on
+// the window thread, which owns the capture and the cursor.
+TEST_P(OverlayClientGameTest, AHideThroughTheExportThatCannotReachTheHostRunsOnTheWindowThread)
+{
+    LogCapture::instance().clear();
+    ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown", false, {"--drop-after", "2"}));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
+    ASSERT_TRUE(host->waitForRecord("disconnected", 10000ms));
+    const DWORD windowThread = GetWindowThreadProcessId(game->window(), nullptr);
+    ASSERT_NE(windowThread, GetCurrentThreadId());
+
+    EXPECT_EQ(application->hideOverlay(), Result::Success);
+    EXPECT_NE(LogCapture::instance().text().find("WARN Failed to send requestHideOverlay: "), std::string::npos)
+        << "the request reached the host:" << LogCapture::instance().text();
+    EXPECT_TRUE(LogCapture::instance().waitForMessage(L"Hide overlay", 10s)) << LogCapture::instance().text();
+    EXPECT_EQ(threadsThatLogged(L"Hide overlay"), std::vector<DWORD>{windowThread}) << LogCapture::instance().text();
+    EXPECT_EQ(threadsThatLogged(L"Request hide overlay"), std::vector<DWORD>{GetCurrentThreadId()});
+    EXPECT_EQ(application->getState(), Result::Success) << "the client still runs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, OverlayClientGameTest, testing::ValuesIn(apiCases),

@@ -3,6 +3,8 @@
 #include "hudlink/impl/AdoptComPtr.h"
 #include "hudlink/impl/diagnostic/DumpD3D9Device.h"
 
+#include "tests/hudlink/diagnostic/StandInMethods.h"
+#include "tests/hudlink/graphic_device_hook/fake_api/FakeModule.h"
 #include "tests/log/LogCapture.h"
 #include "tests/hudlink/rendering/support/D3D9TestDevice.h"
 
@@ -11,7 +13,6 @@
 #include <d3d9.h>
 #include <wrl/client.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,30 +95,22 @@ HRESULT STDMETHODCALLTYPE standInCaps(IDirect3DDevice9*, D3DCAPS9* caps)
 // and GetDeviceCaps (7).
 struct StandInDevice {
     explicit StandInDevice(IDirect3DDevice9* real)
+        : methods(real, {{4, reinterpret_cast<const void*>(&standInTextureMem)},
+                         {6, reinterpret_cast<const void*>(&standInGetDirect3D)},
+                         {7, reinterpret_cast<const void*>(&standInCaps)}})
     {
-        const void* const* methods = *reinterpret_cast<const void* const* const*>(real);
-        for (std::size_t i = 0; i < table.size(); ++i)
-            table[i] = methods[i];
-        table[4] = reinterpret_cast<const void*>(&standInTextureMem);
-        table[6] = reinterpret_cast<const void*>(&standInGetDirect3D);
-        table[7] = reinterpret_cast<const void*>(&standInCaps);
     }
     IDirect3DDevice9* device() { return reinterpret_cast<IDirect3DDevice9*>(&vtable); }
 
-    std::array<const void*, 119> table{};
-    const void* const* vtable = table.data();
+    DiagnosticTest::StandInMethods<119> methods;
+    const void* const* vtable = methods.table();
 };
 
 // The stand-in API module's Direct3D object, whose adapter identifier holds known values.
 ComPtr<IDirect3D9> fakeDirect3D()
 {
-    wchar_t path[MAX_PATH * 4];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-    std::wstring self(path, length);
-    const std::wstring fake =
-        self.substr(0, self.find_last_of(L"\\/") + 1) + L"..\\graphic_device_hook\\fake_graphics_api.dll";
-    const auto create = reinterpret_cast<IDirect3D9*(WINAPI*)(UINT)>(
-        reinterpret_cast<void*>(::GetProcAddress(::LoadLibraryW(fake.c_str()), "Direct3DCreate9")));
+    static const FakeGraphicsApi::FakeModule fake(L"..\\graphic_device_hook\\fake_graphics_api.dll");
+    const auto create = fake.function<IDirect3D9*(WINAPI*)(UINT)>("Direct3DCreate9");
     ComPtr<IDirect3D9> direct3D;
     if (create != nullptr)
         direct3D = Overlay::adoptComPtr(create(D3D_SDK_VERSION));

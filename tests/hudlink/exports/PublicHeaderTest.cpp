@@ -40,9 +40,26 @@ TEST(PublicHeader, BlocksHaveTheSameLayoutInCAndCpp)
     // The sizes and offsets themselves are asserted in the header, for both languages.
 }
 
+// Each of the library's results is the header's constant of the same meaning, or this file
+// does not compile.
+template <OverlayClientApi::Result result, int constant>
+constexpr bool sameResult = static_cast<int>(result) == constant;
+
+using OverlayClientApi::Result;
+static_assert(sameResult<Result::Success, HUDLINK_SUCCESS>, "Success");
+static_assert(sameResult<Result::InvalidArgument, HUDLINK_INVALID_ARGUMENT>, "InvalidArgument");
+static_assert(sameResult<Result::StartupException, HUDLINK_STARTUP_EXCEPTION>, "StartupException");
+static_assert(sameResult<Result::HostUnreachable, HUDLINK_HOST_UNREACHABLE>, "HostUnreachable");
+static_assert(sameResult<Result::MandatoryHookFailed, HUDLINK_MANDATORY_HOOK_FAILED>, "MandatoryHookFailed");
+static_assert(sameResult<Result::BlacklistedModuleLoaded, HUDLINK_BLACKLISTED_MODULE_LOADED>,
+              "BlacklistedModuleLoaded");
+static_assert(sameResult<Result::WindowNotHooked, HUDLINK_WINDOW_NOT_HOOKED>, "WindowNotHooked");
+static_assert(sameResult<Result::OtherError, HUDLINK_OTHER_ERROR>, "OtherError");
+static_assert(sameResult<Result::NotInitialized, HUDLINK_NOT_INITIALIZED>, "NotInitialized");
+static_assert(sameResult<Result::Stopped, HUDLINK_STOPPED>, "Stopped");
+
 TEST(PublicHeader, ResultConstantsAreTheLibrarysResults)
 {
-    using OverlayClientApi::Result;
     const Result results[] = {Result::Success,         Result::InvalidArgument,     Result::StartupException,
                               Result::HostUnreachable, Result::MandatoryHookFailed, Result::BlacklistedModuleLoaded,
                               Result::WindowNotHooked, Result::OtherError,          Result::NotInitialized,

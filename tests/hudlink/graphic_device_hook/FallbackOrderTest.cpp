@@ -1,12 +1,15 @@
-// The throw-away devices' fallback orders, driven by a stand-in module for the graphics APIs.
+// The throw-away devices' fallback orders and the arguments they are asked for with, driven by a
+// stand-in module for the graphics APIs.
 #include "hudlink/impl/graphic_device_hook/directx/D3D9Hook.h"
 #include "hudlink/impl/graphic_device_hook/directx/D3DHook.h"
 
 #include "tests/hudlink/graphic_device_hook/DummyWindows.h"
+#include "tests/hudlink/graphic_device_hook/fake_api/FakeModule.h"
 #include "tests/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -15,40 +18,7 @@
 
 namespace {
 
-std::wstring besideThisProgram(const wchar_t* name)
-{
-    wchar_t path[MAX_PATH * 4];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-    std::wstring self(path, length);
-    return self.substr(0, self.find_last_of(L"\\/") + 1) + name;
-}
-
-// One of the stand-in modules, with its script and its record of calls.
-class FakeModule {
-public:
-    explicit FakeModule(const wchar_t* name) : module(::LoadLibraryW(besideThisProgram(name).c_str()))
-    {
-        if (module == nullptr)
-            throw std::runtime_error("cannot load the fake graphics API");
-        setScript =
-            reinterpret_cast<void (*)(const char*)>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiScript")));
-        readCalls =
-            reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiCalls")));
-        readLiveDirect3D =
-            reinterpret_cast<long (*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "fakeApiLiveDirect3D")));
-    }
-
-    HMODULE handle() const { return module; }
-    void script(const std::string& text) const { setScript(text.c_str()); }
-    std::string calls() const { return readCalls(); }
-    long liveDirect3D() const { return readLiveDirect3D(); }
-
-private:
-    HMODULE module;
-    void (*setScript)(const char*) = nullptr;
-    const char* (*readCalls)() = nullptr;
-    long (*readLiveDirect3D)() = nullptr;
-};
+using FakeGraphicsApi::FakeModule;
 
 const FakeModule& fullFake()
 {
@@ -262,6 +232,93 @@ TEST(D3D9FallbackTest, ModuleWithoutEitherCreationFunction)
     }
     EXPECT_EQ(1u, LogCapture::instance().count("WARN Failed to obtain address of Direct3DCreate9Ex()"));
     EXPECT_EQ(1u, LogCapture::instance().count("WARN Failed to obtain address of Direct3DCreate9()"));
+}
+
+// One argument of a creation call against the value the hook must pass.
+struct Field {
+    const char* name;
+    unsigned long long seen;
+    unsigned long long expected;
+};
+
+void expectFields(const std::vector<Field>& fields)
+{
+    for (const Field& field : fields)
+        EXPECT_EQ(field.expected, field.seen) << field.name;
+}
+
+// The hidden window of the throw-away objects, as it was when the creation function saw it.
+void expectDummyWindow(const FakeGraphicsApi::WindowSeen& window)
+{
+    EXPECT_NE(nullptr, window.handle);
+    EXPECT_STREQ(L"Dummy Window", window.title);
+    EXPECT_EQ(0, _wcsicmp(L"STATIC", window.className)) << "class";
+    EXPECT_EQ(static_cast<LONG>(WS_OVERLAPPEDWINDOW), window.style & WS_OVERLAPPEDWINDOW) << "style";
+    EXPECT_EQ(0, window.style & WS_VISIBLE) << "never shown";
+}
+
+// Wine makes a device or swap chain from values that Windows refuses, so the stand-in module
+// records what it was asked for.
+TEST(ThrowAwayObjectsTest, TheDirect3D9DeviceIsAskedForWithItsFixedBehaviourWindowAndParameters)
+{
+    fullFake().script("");
+    {
+        Overlay::D3D9Hook hook(fullFake().handle());
+    }
+    const FakeGraphicsApi::DeviceRequest& request = fullFake().requests().device;
+    ASSERT_EQ(1u, request.calls);
+    const D3DPRESENT_PARAMETERS& parameters = request.parameters;
+    expectFields({
+        {"behaviour flags", request.behaviour, D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_NOWINDOWCHANGES},
+        {"BackBufferWidth", parameters.BackBufferWidth, 1},
+        {"BackBufferHeight", parameters.BackBufferHeight, 1},
+        {"BackBufferFormat", parameters.BackBufferFormat, D3DFMT_UNKNOWN},
+        {"BackBufferCount", parameters.BackBufferCount, 1},
+        {"MultiSampleType", parameters.MultiSampleType, D3DMULTISAMPLE_NONE},
+        {"MultiSampleQuality", parameters.MultiSampleQuality, 0},
+        {"SwapEffect", parameters.SwapEffect, D3DSWAPEFFECT_DISCARD},
+        {"hDeviceWindow is the focus window", parameters.hDeviceWindow == request.focus.handle, true},
+        {"Windowed", static_cast<unsigned long long>(parameters.Windowed), TRUE},
+        {"EnableAutoDepthStencil", static_cast<unsigned long long>(parameters.EnableAutoDepthStencil), FALSE},
+        {"AutoDepthStencilFormat", parameters.AutoDepthStencilFormat, D3DFMT_UNKNOWN},
+        {"Flags", parameters.Flags, 0},
+        {"FullScreen_RefreshRateInHz", parameters.FullScreen_RefreshRateInHz, 0},
+        {"PresentationInterval", parameters.PresentationInterval, D3DPRESENT_INTERVAL_DEFAULT},
+    });
+    expectDummyWindow(request.focus);
+}
+
+TEST(ThrowAwayObjectsTest, TheDxgiSwapChainIsAskedForWithItsFixedDescription)
+{
+    fullFake().script("attempt=1");
+    {
+        Overlay::D3DHook hook(fullFake().handle(), fullFake().handle());
+    }
+    const FakeGraphicsApi::SwapChainRequest& request = fullFake().requests().swapChain;
+    ASSERT_EQ(1u, request.calls);
+    ASSERT_TRUE(request.desc);
+    const DXGI_SWAP_CHAIN_DESC& desc = request.description;
+    expectFields({
+        {"software module", request.software, false},
+        {"feature-level list", request.levels, false},
+        {"feature-level count", request.levelCount, 0},
+        {"BufferDesc.Width", desc.BufferDesc.Width, 0},
+        {"BufferDesc.Height", desc.BufferDesc.Height, 0},
+        {"BufferDesc.RefreshRate.Numerator", desc.BufferDesc.RefreshRate.Numerator, 60},
+        {"BufferDesc.RefreshRate.Denominator", desc.BufferDesc.RefreshRate.Denominator, 1},
+        {"BufferDesc.Format", desc.BufferDesc.Format, DXGI_FORMAT_R8G8B8A8_UNORM},
+        {"BufferDesc.ScanlineOrdering", desc.BufferDesc.ScanlineOrdering, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED},
+        {"BufferDesc.Scaling", desc.BufferDesc.Scaling, DXGI_MODE_SCALING_UNSPECIFIED},
+        {"SampleDesc.Count", desc.SampleDesc.Count, 1},
+        {"SampleDesc.Quality", desc.SampleDesc.Quality, 0},
+        {"BufferUsage", desc.BufferUsage, DXGI_USAGE_RENDER_TARGET_OUTPUT},
+        {"BufferCount", desc.BufferCount, 1},
+        {"OutputWindow", desc.OutputWindow == request.output.handle, true},
+        {"Windowed", static_cast<unsigned long long>(desc.Windowed), TRUE},
+        {"SwapEffect", desc.SwapEffect, DXGI_SWAP_EFFECT_DISCARD},
+        {"Flags", desc.Flags, DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH},
+    });
+    expectDummyWindow(request.output);
 }
 
 } // namespace

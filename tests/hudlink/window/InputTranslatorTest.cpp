@@ -274,6 +274,13 @@ TEST_F(InputTranslatorTest, ClickCountsStartAgainForAnotherButtonAFarPressALateP
         {"just in time",
          {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(5, 5), 600)},
          {1, 2}},
+        // Every press within the rectangle of the first and in time: the fourth ends the series
+        // and becomes the reference of the next, which lies beyond the first's rectangle.
+        {"a fourth press inside the rectangle starts again",
+         {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_LBUTTONDOWN, 0, at(6, 6), 150),
+          message(WM_LBUTTONDOWN, 0, at(4, 4), 200), message(WM_LBUTTONDOWN, 0, at(7, 5), 250),
+          message(WM_LBUTTONDOWN, 0, at(9, 5), 300)},
+         {1, 2, 3, 1, 2}},
         {"a move outside between",
          {message(WM_LBUTTONDOWN, 0, at(5, 5), 100), message(WM_MOUSEMOVE, 0, at(50, 5), 120),
           message(WM_LBUTTONDOWN, 0, at(5, 5), 150)},
@@ -285,6 +292,10 @@ TEST_F(InputTranslatorTest, ClickCountsStartAgainForAnotherButtonAFarPressALateP
         {"across the wrap of the millisecond counter",
          {message(WM_LBUTTONDOWN, 0, at(5, 5), 0xFFFFFF00u), message(WM_LBUTTONDOWN, 0, at(5, 5), 0x40)},
          {1, 2}},
+        // Unsigned 32-bit: an earlier time is almost 2^32 ms later, not a short negative gap.
+        {"a message time before the last click's, without a wrap",
+         {message(WM_LBUTTONDOWN, 0, at(5, 5), 1000), message(WM_LBUTTONDOWN, 0, at(5, 5), 900)},
+         {1, 1}},
         {"negative client coordinates",
          {message(WM_LBUTTONDOWN, 0, at(-300, -20), 100), message(WM_LBUTTONDOWN, 0, at(-301, -21), 150)},
          {1, 2}},

@@ -67,6 +67,29 @@ protected:
         EXPECT_FALSE(invokerWindowOfThisProcess());
     }
 
+    // Runs the forging process against this process's invoker window: its exit code, 98 when it
+    // could not start, 99 when it did not end in time.
+    static DWORD runForger(const std::wstring& argument)
+    {
+        wchar_t path[MAX_PATH];
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring command = path;
+        command = command.substr(0, command.find_last_of(L"\\/") + 1) + L"invoker_forger.exe";
+        std::wstring commandLine = L"\"" + command + L"\" " + argument + L" " + std::to_wstring(GetCurrentProcessId());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(command.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process))
+            return 98;
+        DWORD exitCode = 99;
+        if (WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(process.hProcess, &exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return exitCode;
+    }
+
     // Keeps the window thread busy inside a posted task until released.
     void blockWindowThread()
     {
@@ -81,6 +104,8 @@ protected:
     std::shared_ptr<Overlay::Invoker> invoker;
     Signal blocked;
     Signal release;
+    // Read by the posting of an invoker made with a refusing post function.
+    std::atomic<bool> refusePosts{false};
 };
 
 TEST_F(InvokerTest, ATaskInvokedOnTheOwnerThreadHasRunWhenInvokeReturns)
@@ -164,23 +189,7 @@ TEST_F(InvokerTest, AWParamPostedByAnotherProcessIsLoggedAndNeverRun)
     auto bait = std::make_unique<Overlay::Invoker::Task>([&] { called = true; });
     wchar_t value[32];
     std::swprintf(value, 32, L"%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(bait.get())));
-
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring command = path;
-    command = command.substr(0, command.find_last_of(L"\\/") + 1) + L"invoker_forger.exe";
-    std::wstring commandLine = L"\"" + command + L"\" " + value + L" " + std::to_wstring(GetCurrentProcessId());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(command.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process));
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
-    DWORD exitCode = 99;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    ASSERT_EQ(exitCode, 0u) << "the other process could not post";
+    ASSERT_EQ(runForger(value), 0u) << "the other process could not post";
 
     wchar_t expected[96];
     std::swprintf(expected, 96, L"Can not execute func, wParam is not a posted task: %016llX",
@@ -190,6 +199,20 @@ TEST_F(InvokerTest, AWParamPostedByAnotherProcessIsLoggedAndNeverRun)
     Signal done;
     ASSERT_TRUE(invoker->invoke([&] { done.set(); }));
     EXPECT_TRUE(done.wait());
+}
+
+TEST_F(InvokerTest, WmCloseFromAnotherProcessLeavesTheWindowAndLaterTasksRun)
+{
+    const HWND window = invokerWindowOfThisProcess();
+    ASSERT_EQ(runForger(L"close"), 0u) << "the other process could not post";
+    // Posted behind WM_CLOSE: once it has run, the window has had WM_CLOSE.
+    Signal behind;
+    ASSERT_TRUE(invoker->invoke([&] { behind.set(); })) << "the window is gone";
+    ASSERT_TRUE(behind.wait()) << "the task posted behind WM_CLOSE did not run";
+    EXPECT_TRUE(IsWindow(window)) << "WM_CLOSE destroyed the invoker's window";
+    Signal later;
+    ASSERT_TRUE(invoker->invoke([&] { later.set(); }));
+    EXPECT_TRUE(later.wait());
 }
 
 TEST_F(InvokerTest, ATaskPostedBeforeTheInvokerWentAwayIsSkippedAndTheInvokerIsDestroyedOnItsThread)
@@ -217,6 +240,42 @@ TEST_F(InvokerTest, PostingToADestroyedWindowFailsAndIsLogged)
     std::swprintf(expected, 64, L"Failed to post message, error: %u",
                   static_cast<unsigned>(ERROR_INVALID_WINDOW_HANDLE));
     EXPECT_TRUE(LogCapture::instance().hasMessage(expected)) << LogCapture::instance().text();
+}
+
+// Wine's queues never fill, so the posting is refused on request here, as Windows refuses a
+// full queue.
+TEST_F(InvokerTest, FailedPostsAreLoggedOnceUntilAPostSucceeds)
+{
+    thread.run([&] {
+        invoker.reset();
+        invoker = Overlay::Invoker::create([&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            if (refusePosts) {
+                SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+                return FALSE;
+            }
+            return PostMessageW(window, message, wParam, lParam);
+        });
+    });
+    ASSERT_TRUE(invoker);
+    LogCapture::instance().clear();
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "ERROR Failed to post message, error: %u",
+                  static_cast<unsigned>(ERROR_NOT_ENOUGH_QUOTA));
+
+    refusePosts = true;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FALSE(invoker->invoke([] {}));
+    EXPECT_EQ(LogCapture::instance().count(expected), 1u) << LogCapture::instance().text();
+
+    refusePosts = false;
+    Signal done;
+    ASSERT_TRUE(invoker->invoke([&] { done.set(); }));
+    ASSERT_TRUE(done.wait());
+    refusePosts = true;
+    EXPECT_FALSE(invoker->invoke([] {}));
+    EXPECT_FALSE(invoker->invoke([] {}));
+    EXPECT_EQ(LogCapture::instance().count(expected), 2u) << "a post that succeeded ends the run of failures\n"
+                                                          << LogCapture::instance().text();
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 #include "err/CodeBasedError.h"
 #include "hudlink/impl/SystemInput.h"
 #include "hudlink/impl/WindowHook.h"
+#include "hudlink/impl/hook_utils/Hook.h"
+#include "hudlink/impl/hook_utils/HookUtils.h"
 
 #include "tests/log/LogCapture.h"
 #include "tests/hudlink/window/LaterMessageHook.h"
+#include "tests/hudlink/window/RecordingMessageHooking.h"
 #include "tests/hudlink/window/RecordingListener.h"
 #include "tests/hudlink/window/RecordingSubclassing.h"
 #include "tests/hudlink/window/WindowThread.h"
@@ -12,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,7 +36,7 @@ protected:
     void start(bool hotkeysEnabled = true)
     {
         hook = std::make_unique<Overlay::WindowHook>(thread.window(), hotkeysEnabled, subclassing,
-                                                     Overlay::SystemInput::get());
+                                                     Overlay::SystemInput::get(), hooking);
         hook->setListener(&listener);
         hook->installHook();
         ASSERT_TRUE(thread.sync());
@@ -56,6 +61,7 @@ protected:
     WindowThread thread;
     RecordingListener listener;
     RecordingSubclassing subclassing;
+    RecordingMessageHooking hooking;
     std::unique_ptr<Overlay::WindowHook> hook;
 };
 
@@ -77,6 +83,18 @@ TEST_F(WindowHookTest, SubclassesFromTheWindowThreadAtTheFirstRemovedMessage)
     EXPECT_EQ(moved[0].threadId, thread.threadId());
 }
 
+// The window's thread waits in GetMessage with nothing queued: the hook's own WM_NULL wakes it.
+TEST_F(WindowHookTest, AnIdleWindowThreadIsSubclassedWithoutAMessageOfItsOwn)
+{
+    hook =
+        std::make_unique<Overlay::WindowHook>(thread.window(), true, subclassing, Overlay::SystemInput::get(), hooking);
+    hook->setListener(&listener);
+    hook->installHook();
+    EXPECT_TRUE(listener.waitFor("onSubclassed")) << "the window's thread never ran the message hook";
+    EXPECT_TRUE(hook->isSubclassed());
+    EXPECT_TRUE(thread.waitFor(WM_NULL)) << "the game's window procedure gets the WM_NULL, which it ignores";
+}
+
 TEST_F(WindowHookTest, AFailedSubclassIsLoggedReportedAndRemovesTheMessageHook)
 {
     subclassing.failInstall = true;
@@ -92,6 +110,57 @@ TEST_F(WindowHookTest, AFailedSubclassIsLoggedReportedAndRemovesTheMessageHook)
     EXPECT_TRUE(thread.sawMessage(WM_KEYDOWN)) << "the message hook is still installed";
     EXPECT_TRUE(listener.calls().empty());
     EXPECT_EQ(subclassing.installs().size(), 1u) << "subclassing was tried again";
+}
+
+// The window's thread may take a message, fail to subclass and give up before SetWindowsHookExW
+// has handed its caller the handle: the hook is removed all the same, once, and nothing is tried
+// again.
+TEST_F(WindowHookTest, AFailedSubclassBeforeTheHandleIsStoredStillRemovesTheHookOnce)
+{
+    subclassing.failInstall = true;
+    hooking.beforeReturn = [&] {
+        PostMessageW(thread.window(), WM_NULL, 0, 0);
+        EXPECT_TRUE(listener.waitFor("onSubclassed")) << "the hook did not run before its handle was returned";
+    };
+    LogCapture::instance().clear();
+    ASSERT_NO_FATAL_FAILURE(start());
+    hooking.beforeReturn = nullptr;
+    EXPECT_EQ(listener.callsNamed("onSubclassed").size(), 1u);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(deliver(WM_KEYDOWN, VK_F5, 0));
+
+    ASSERT_EQ(hooking.installs().size(), 1u);
+    EXPECT_EQ(hooking.removes(), hooking.installs()) << "the message hook was not removed exactly once";
+    EXPECT_EQ(subclassing.installs().size(), 1u) << "subclassing was tried again";
+    EXPECT_EQ(LogCapture::instance().count("ERROR Failed to subclass window: 5"), 1u) << LogCapture::instance().text();
+    hook->setCaptureInput(true);
+    ASSERT_NO_FATAL_FAILURE(deliver(WM_KEYDOWN, VK_F5, 0));
+    EXPECT_TRUE(thread.sawMessage(WM_KEYDOWN)) << "the message hook is still installed";
+    EXPECT_TRUE(listener.calls().empty());
+}
+
+// The window's thread runs the hook, is subclassed and resizes before the installing thread has
+// its handle back: the re-installed hook is the one that stays, and only one sees each message.
+TEST_F(WindowHookTest, AResizeBeforeTheHandleIsStoredLeavesOneMessageHook)
+{
+    bool first = true;
+    hooking.beforeReturn = [&] {
+        if (!std::exchange(first, false))
+            return; // the window thread's own re-install
+        PostMessageW(thread.window(), WM_NULL, 0, 0);
+        EXPECT_TRUE(listener.waitFor("onSubclassed")) << "the hook did not run before its handle was returned";
+        SendMessageW(thread.window(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100));
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+    hooking.beforeReturn = nullptr;
+    const auto installs = hooking.installs();
+    ASSERT_EQ(installs.size(), 2u) << "the resize re-installs the hook";
+    EXPECT_EQ(hooking.removes(), std::vector<HHOOK>{installs[0]}) << "the first hook goes, the second stays";
+
+    hook->setCaptureInput(true);
+    ASSERT_NO_FATAL_FAILURE(deliver(WM_KEYDOWN, VK_F5, 0));
+    EXPECT_EQ(listener.callsNamed("onKeyEvent").size(), 1u) << "a key seen by two hooks";
+    EXPECT_FALSE(thread.sawMessage(WM_KEYDOWN));
 }
 
 struct DispositionCase {
@@ -292,6 +361,65 @@ TEST_F(WindowHookTest, SetCursorAndRawInputReachTheGameOnlyWhileNotCaptured)
         SendMessageW(thread.window(), WM_INPUT, RIM_INPUT, 0);
         EXPECT_EQ(thread.sawMessage(WM_SETCURSOR), !captured) << captured;
         EXPECT_EQ(thread.sawMessage(WM_INPUT), !captured) << captured;
+    }
+}
+
+// The windows whose WM_INPUT reached the system's DefWindowProcW, seen through a hook on it: the
+// subclass procedure calls it directly, past the game's window procedure.
+class RawInputDefaults {
+public:
+    RawInputDefaults() : hook_(&::DefWindowProcW, &replacement, "DefWindowProcW")
+    {
+        current = this;
+        Overlay::attachHooks({&hook_});
+    }
+    ~RawInputDefaults()
+    {
+        hook_.detach();
+        current = nullptr;
+    }
+
+    bool attached() const { return hook_.attached(); }
+    std::vector<HWND> windows()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return windows_;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        windows_.clear();
+    }
+
+private:
+    static LRESULT WINAPI replacement(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_INPUT) {
+            std::lock_guard<std::mutex> lock(current->mutex_);
+            current->windows_.push_back(window);
+        }
+        return reinterpret_cast<decltype(&::DefWindowProcW)>(current->hook_.realFunc())(window, message, wParam,
+                                                                                        lParam);
+    }
+
+    static inline RawInputDefaults* current = nullptr;
+    Overlay::Hook hook_;
+    std::mutex mutex_;
+    std::vector<HWND> windows_;
+};
+
+TEST_F(WindowHookTest, RawInputPostedWhileCapturedPassesTheMessageHookAndGoesPastTheGameToTheDefault)
+{
+    RawInputDefaults defaults;
+    ASSERT_TRUE(defaults.attached());
+    start();
+    for (bool captured : {true, false}) {
+        hook->setCaptureInput(captured);
+        defaults.clear();
+        deliver(WM_INPUT, RIM_INPUT, 0);
+        EXPECT_EQ(thread.sawMessage(WM_INPUT), !captured) << captured;
+        // While not captured the game's procedure passes it on itself.
+        EXPECT_EQ(defaults.windows(), std::vector<HWND>{thread.window()}) << captured;
     }
 }
 

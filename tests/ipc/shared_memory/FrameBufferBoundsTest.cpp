@@ -10,9 +10,9 @@
 
 namespace Overlay::Ipc {
 namespace {
-using TestHost::FrameSpec;
+using TestHost::FrameBufferFields;
 using TestHost::pageCapacity;
-using TestHost::WindowSpec;
+using TestHost::WindowBlockFields;
 
 TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
 {
@@ -41,8 +41,8 @@ TEST(FrameBufferBounds, ReadsOnlyPicturesThatLieWithinTheMapping)
     };
 
     TestHost::HostProcess host;
-    WindowSpec window;
-    FrameSpec frame = TestHost::pageFrame(1, 1);
+    WindowBlockFields window;
+    FrameBufferFields frame = TestHost::pageFrame(1, 1);
     TestHost::createBlocks(host, frame, window);
     SharedWindow shared(window.windowId);
     const std::string name = idToName(frame.id);

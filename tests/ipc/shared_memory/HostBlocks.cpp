@@ -9,7 +9,7 @@ void writeHeader(HostProcess& host, const std::string& mapping, const HeaderFiel
     host.writeBytes(mapping, 16, fields.id.data(), fields.id.size());
 }
 
-void createWindow(HostProcess& host, const WindowSpec& window)
+void createWindow(HostProcess& host, const WindowBlockFields& window)
 {
     const std::string name = idToName(window.windowId);
     const std::string mutex = idToName(window.mutexId);
@@ -22,7 +22,7 @@ void createWindow(HostProcess& host, const WindowSpec& window)
     host.must("unlock " + mutex);
 }
 
-void createFrameBuffer(HostProcess& host, const FrameSpec& frame, const WindowSpec& window)
+void createFrameBuffer(HostProcess& host, const FrameBufferFields& frame, const WindowBlockFields& window)
 {
     const std::string name = idToName(frame.id);
     const std::string mutex = idToName(window.mutexId);
@@ -45,23 +45,23 @@ void createFrameBuffer(HostProcess& host, const FrameSpec& frame, const WindowSp
     host.must("unlock " + mutex);
 }
 
-FrameSpec pageFrame(std::uint32_t width, std::uint32_t height)
+FrameBufferFields pageFrame(std::uint32_t width, std::uint32_t height)
 {
-    FrameSpec frame{};
+    FrameBufferFields frame{};
     frame.capacity = pageCapacity;
     frame.width = width;
     frame.height = height;
     return frame;
 }
 
-void createBlocks(HostProcess& host, const FrameSpec& frame, WindowSpec& window)
+void createBlocks(HostProcess& host, const FrameBufferFields& frame, WindowBlockFields& window)
 {
     window.frameBufferId = frame.id;
     createFrameBuffer(host, frame, window);
     createWindow(host, window);
 }
 
-void nameFrameBuffer(HostProcess& host, const WindowSpec& window, const Id128& frameBufferId)
+void nameFrameBuffer(HostProcess& host, const WindowBlockFields& window, const Id128& frameBufferId)
 {
     const std::string mutex = idToName(window.mutexId);
     host.must("lock " + mutex);

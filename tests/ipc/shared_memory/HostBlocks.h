@@ -20,8 +20,9 @@ struct HeaderFields {
     Id128 id{};
 };
 
-// A window block as the host makes it: its mapping, its mutex, then the fields under the mutex.
-struct WindowSpec {
+// The ids, placement, mapping size and header fields of a window block, as the host makes it:
+// its mapping, its mutex, then the fields under the mutex.
+struct WindowBlockFields {
     Id128 windowId = randomId128();
     Id128 mutexId = randomId128();
     Id128 frameBufferId{};
@@ -32,8 +33,9 @@ struct WindowSpec {
     std::uint32_t magic = sharedMagic;
 };
 
-// A frame-buffer block; pixel i holds firstPixel + i. Written under the window's mutex.
-struct FrameSpec {
+// The id, picture, mapping size and header fields of a frame-buffer block; pixel i holds
+// firstPixel + i. Written under the window's mutex.
+struct FrameBufferFields {
     Id128 id = randomId128();
     std::uint32_t capacity = 0;
     std::uint32_t width = 0;
@@ -47,12 +49,12 @@ struct FrameSpec {
 };
 
 void writeHeader(HostProcess& host, const std::string& mapping, const HeaderFields& fields);
-void createWindow(HostProcess& host, const WindowSpec& window);
-void createFrameBuffer(HostProcess& host, const FrameSpec& frame, const WindowSpec& window);
+void createWindow(HostProcess& host, const WindowBlockFields& window);
+void createFrameBuffer(HostProcess& host, const FrameBufferFields& frame, const WindowBlockFields& window);
 // A frame buffer of pageCapacity pixels holding a width × height picture.
-FrameSpec pageFrame(std::uint32_t width, std::uint32_t height);
+FrameBufferFields pageFrame(std::uint32_t width, std::uint32_t height);
 // Names the frame buffer in the window, then creates the frame buffer and the window.
-void createBlocks(HostProcess& host, const FrameSpec& frame, WindowSpec& window);
+void createBlocks(HostProcess& host, const FrameBufferFields& frame, WindowBlockFields& window);
 // Points the window at another frame buffer, under its mutex.
-void nameFrameBuffer(HostProcess& host, const WindowSpec& window, const Id128& frameBufferId);
+void nameFrameBuffer(HostProcess& host, const WindowBlockFields& window, const Id128& frameBufferId);
 } // namespace Overlay::Ipc::TestHost

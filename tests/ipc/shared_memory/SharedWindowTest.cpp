@@ -11,9 +11,9 @@
 
 namespace Overlay::Ipc {
 namespace {
-using TestHost::FrameSpec;
+using TestHost::FrameBufferFields;
 using TestHost::pageCapacity;
-using TestHost::WindowSpec;
+using TestHost::WindowBlockFields;
 
 std::uint32_t pixelAt(const FrameBuffer& frame, std::uint32_t x, std::uint32_t y)
 {
@@ -36,8 +36,8 @@ std::string refusal(const std::function<void()>& call)
 TEST(SharedWindow, OpensTheHostsBlocksAndReadsThemUnderTheMutex)
 {
     TestHost::HostProcess host;
-    WindowSpec window;
-    FrameSpec frame = TestHost::pageFrame(28, 36);
+    WindowBlockFields window;
+    FrameBufferFields frame = TestHost::pageFrame(28, 36);
     TestHost::createBlocks(host, frame, window);
 
     SharedWindow shared(window.windowId);
@@ -75,33 +75,40 @@ TEST(SharedWindow, RefusesBadHeadersWithTheFirstCheckThatFails)
 {
     struct Case {
         const char* what;
-        std::function<void(WindowSpec&, FrameSpec&)> spoil;
+        std::function<void(WindowBlockFields&, FrameBufferFields&)> spoil;
         const char* refusal; // "" when the blocks must open
     };
     const Case cases[] = {
-        {"good blocks", [](WindowSpec&, FrameSpec&) {}, ""},
+        {"good blocks", [](WindowBlockFields&, FrameBufferFields&) {}, ""},
         {"window: magic, version and size all wrong",
-         [](WindowSpec& w, FrameSpec&) { w.magic = 0x12345678, w.version = 2, w.sizeField = 1; }, "Wrong magic number"},
-        {"window: version and size wrong", [](WindowSpec& w, FrameSpec&) { w.version = 0, w.sizeField = 8255; },
-         "Unsupported version"},
-        {"window: size 8255", [](WindowSpec& w, FrameSpec&) { w.sizeField = 8255; }, "Wrong data size"},
-        {"window: size 8257", [](WindowSpec& w, FrameSpec&) { w.sizeField = 8257; }, "Wrong data size"},
+         [](WindowBlockFields& w, FrameBufferFields&) { w.magic = 0x12345678, w.version = 2, w.sizeField = 1; },
+         "Wrong magic number"},
+        {"window: version and size wrong",
+         [](WindowBlockFields& w, FrameBufferFields&) { w.version = 0, w.sizeField = 8255; }, "Unsupported version"},
+        {"window: size 8255", [](WindowBlockFields& w, FrameBufferFields&) { w.sizeField = 8255; }, "Wrong data size"},
+        {"window: size 8257", [](WindowBlockFields& w, FrameBufferFields&) { w.sizeField = 8257; }, "Wrong data size"},
         {"window: mapping of one page under a size field of 8256",
-         [](WindowSpec& w, FrameSpec&) { w.mappingSize = 4096; }, "Wrong data size"},
+         [](WindowBlockFields& w, FrameBufferFields&) { w.mappingSize = 4096; }, "Wrong data size"},
         {"frame: magic, version and size all wrong",
-         [](WindowSpec&, FrameSpec& f) { f.magic = 0, f.version = 7, f.sizeField = 5; }, "Wrong magic number"},
-        {"frame: version and size wrong", [](WindowSpec&, FrameSpec& f) { f.version = 2, f.sizeField = 5; },
-         "Unsupported version"},
-        {"frame: size field one over", [](WindowSpec&, FrameSpec& f) { f.sizeField = 0x8040 + pageCapacity * 4 + 1; },
+         [](WindowBlockFields&, FrameBufferFields& f) { f.magic = 0, f.version = 7, f.sizeField = 5; },
+         "Wrong magic number"},
+        {"frame: version and size wrong",
+         [](WindowBlockFields&, FrameBufferFields& f) { f.version = 2, f.sizeField = 5; }, "Unsupported version"},
+        {"frame: size field one over",
+         [](WindowBlockFields&, FrameBufferFields& f) { f.sizeField = 0x8040 + pageCapacity * 4 + 1; },
          "Wrong data size"},
-        {"frame: capacity 0 with size 0x8040", [](WindowSpec&, FrameSpec& f) { f.capacity = 0, f.width = 0; }, ""},
+        {"frame: capacity 0 with size 0x8040",
+         [](WindowBlockFields&, FrameBufferFields& f) { f.capacity = 0, f.width = 0; }, ""},
         {"frame: capacity 0 with size 0x8041",
-         [](WindowSpec&, FrameSpec& f) { f.capacity = 0, f.width = 0, f.sizeField = 0x8041; }, "Wrong data size"},
+         [](WindowBlockFields&, FrameBufferFields& f) { f.capacity = 0, f.width = 0, f.sizeField = 0x8041; },
+         "Wrong data size"},
         {"frame: mapping smaller than its size field",
-         [](WindowSpec&, FrameSpec& f) { f.capacity = 2032, f.mappingSize = 36864, f.width = 2032, f.height = 1; },
+         [](WindowBlockFields&, FrameBufferFields& f) {
+             f.capacity = 2032, f.mappingSize = 36864, f.width = 2032, f.height = 1;
+         },
          "Wrong data size"},
         {"frame: capacity × 4 wraps in 32 bits to the mapping's size",
-         [](WindowSpec&, FrameSpec& f) {
+         [](WindowBlockFields&, FrameBufferFields& f) {
              f.capacity = 0x40000000u + pageCapacity, f.sizeField = 36864, f.mappingSize = 36864;
              f.width = 2000, f.height = 2000;
          },
@@ -109,8 +116,8 @@ TEST(SharedWindow, RefusesBadHeadersWithTheFirstCheckThatFails)
     };
     for (const Case& c : cases) {
         TestHost::HostProcess host;
-        WindowSpec window;
-        FrameSpec frame = TestHost::pageFrame(28, 36);
+        WindowBlockFields window;
+        FrameBufferFields frame = TestHost::pageFrame(28, 36);
         c.spoil(window, frame);
         TestHost::createBlocks(host, frame, window);
         EXPECT_EQ(c.refusal, refusal([&] { SharedWindow shared(window.windowId); })) << c.what;
@@ -120,12 +127,12 @@ TEST(SharedWindow, RefusesBadHeadersWithTheFirstCheckThatFails)
 TEST(SharedWindow, KeepsTheOpenFrameBufferUntilTheNamedOneExists)
 {
     TestHost::HostProcess host;
-    WindowSpec window;
-    FrameSpec first = TestHost::pageFrame(4, 2);
+    WindowBlockFields window;
+    FrameBufferFields first = TestHost::pageFrame(4, 2);
     TestHost::createBlocks(host, first, window);
     SharedWindow shared(window.windowId);
 
-    FrameSpec second = first;
+    FrameBufferFields second = first;
     second.id = randomId128();
     second.firstPixel = 0x02000000;
     TestHost::nameFrameBuffer(host, window, second.id);
@@ -143,7 +150,7 @@ TEST(SharedWindow, KeepsTheOpenFrameBufferUntilTheNamedOneExists)
     }
 
     // A named frame buffer that exists but fails its check is an error, not a reason to keep the old one.
-    FrameSpec broken = first;
+    FrameBufferFields broken = first;
     broken.id = randomId128();
     broken.magic = 1;
     TestHost::createFrameBuffer(host, broken, window);
@@ -155,8 +162,8 @@ TEST(SharedWindow, KeepsTheOpenFrameBufferUntilTheNamedOneExists)
 TEST(SharedWindow, ReopensTheFrameBufferOnlyWhenItsOwnIdDiffersFromTheNamedOne)
 {
     TestHost::HostProcess host;
-    WindowSpec window;
-    FrameSpec frame = TestHost::pageFrame(4, 2);
+    WindowBlockFields window;
+    FrameBufferFields frame = TestHost::pageFrame(4, 2);
     TestHost::createBlocks(host, frame, window);
     SharedWindow shared(window.windowId);
     const std::string name = idToName(frame.id);
@@ -185,8 +192,8 @@ TEST(SharedWindow, ReopensTheFrameBufferOnlyWhenItsOwnIdDiffersFromTheNamedOne)
 
 TEST(SharedWindow, AMutexTheHostDiedHoldingCountsAsAcquired)
 {
-    FrameSpec frame = TestHost::pageFrame(4, 2);
-    WindowSpec window;
+    FrameBufferFields frame = TestHost::pageFrame(4, 2);
+    WindowBlockFields window;
     std::unique_ptr<SharedWindow> shared;
     {
         TestHost::HostProcess host;
@@ -202,7 +209,7 @@ TEST(SharedWindow, AMutexTheHostDiedHoldingCountsAsAcquired)
 TEST(SharedWindow, WithNoFrameBufferAtAllCannotBeOpened)
 {
     TestHost::HostProcess host;
-    WindowSpec window;
+    WindowBlockFields window;
     window.frameBufferId = randomId128();
     TestHost::createWindow(host, window);
     try {

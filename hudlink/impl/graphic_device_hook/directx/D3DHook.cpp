@@ -71,6 +71,33 @@ bool isDeviceLost(HRESULT result)
     return result == DXGI_ERROR_DEVICE_REMOVED || result == DXGI_ERROR_DEVICE_RESET;
 }
 
+ComPtr<ID3D11Device> deviceOf(const Rendering::RendererD2D& renderer)
+{
+    return D3DHook::getD3D11Device(renderer.swapChain());
+}
+
+ComPtr<ID3D11Device> deviceOf(const Rendering::RendererD3D11& renderer)
+{
+    return renderer.device();
+}
+
+// The held renderer for the swap chain: itself, moved there when the swap chain is one of its
+// device, else a new renderer of its kind, which is held in its place.
+template <class Kind, class Held>
+std::shared_ptr<Kind> followSwapChain(std::shared_ptr<Kind> renderer, IDXGISwapChain* swapChain, Held& held)
+{
+    if (renderer->swapChain() == swapChain)
+        return renderer;
+    // Raw pointers: mingw's ComPtr compares as a truth value, not as an address.
+    if (D3DHook::getD3D11Device(swapChain).Get() == deviceOf(*renderer).Get()) {
+        renderer->setSwapChain(swapChain);
+        return renderer;
+    }
+    renderer = std::make_shared<Kind>(swapChain);
+    held = renderer;
+    return renderer;
+}
+
 } // namespace
 
 D3DHook::D3DHook(HMODULE dxgiModule, HMODULE d3d11Module)
@@ -172,33 +199,14 @@ std::shared_ptr<Rendering::Renderer> D3DHook::getRenderer()
     return renderer;
 }
 
-// The held renderer moved to the swap chain when it is one of the same device; for another
-// device a Direct3D 11 renderer is replaced by a new one of its kind, and a Direct2D renderer is
-// left to the caller's search, which starts with Direct2D. Null: nothing usable is held.
+// The held renderer, moved to the swap chain when it is one of the same device, or replaced by a
+// new one of its kind for another device. Null: nothing is held.
 std::shared_ptr<Rendering::Renderer> D3DHook::heldRendererFor(IDXGISwapChain* swapChain)
 {
-    if (const auto* held = std::get_if<std::shared_ptr<Rendering::RendererD2D>>(&heldRenderer)) {
-        const std::shared_ptr<Rendering::RendererD2D> renderer = *held;
-        if (renderer->swapChain() == swapChain)
-            return renderer;
-        // Raw pointers: mingw's ComPtr compares as a truth value, not as an address.
-        if (getD3D11Device(swapChain).Get() != getD3D11Device(renderer->swapChain()).Get())
-            return nullptr;
-        renderer->setSwapChain(swapChain);
-        return renderer;
-    }
-    if (const auto* held = std::get_if<std::shared_ptr<Rendering::RendererD3D11>>(&heldRenderer)) {
-        std::shared_ptr<Rendering::RendererD3D11> renderer = *held;
-        if (renderer->swapChain() == swapChain)
-            return renderer;
-        if (getD3D11Device(swapChain).Get() == renderer->device()) {
-            renderer->setSwapChain(swapChain);
-            return renderer;
-        }
-        renderer = std::make_shared<Rendering::RendererD3D11>(swapChain);
-        heldRenderer = renderer;
-        return renderer;
-    }
+    if (const auto* d2d = std::get_if<std::shared_ptr<Rendering::RendererD2D>>(&heldRenderer))
+        return followSwapChain(*d2d, swapChain, heldRenderer);
+    if (const auto* d3d11 = std::get_if<std::shared_ptr<Rendering::RendererD3D11>>(&heldRenderer))
+        return followSwapChain(*d3d11, swapChain, heldRenderer);
     return nullptr;
 }
 

@@ -6,10 +6,12 @@
 //                  factoryAdapters=N;endOfAdapters=HR")  resets the script and the calls, then sets what is named
 //   fakeApiCalls()                      the calls since, one per line
 //   fakeApiLiveDirect3D()               how many of the fake's Direct3D 9 objects are alive
+//   fakeApiRequests()                   the arguments of the last device and swap chain asked for
 // Built twice: fake_graphics_api_bare.dll lacks Direct3DCreate9Ex, D3D11CreateDevice and
 // CreateDXGIFactory.
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeDirect3D9.h"
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeDxgi.h"
+#include "tests/hudlink/graphic_device_hook/fake_api/FakeRequests.h"
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeScript.h"
 
 #include <d3d11.h>
@@ -36,6 +38,22 @@ void recordCall(const std::string& line)
     calls() += line + "\n";
 }
 
+Requests& requests()
+{
+    static Requests last;
+    return last;
+}
+
+WindowSeen windowSeen(HWND window)
+{
+    WindowSeen seen;
+    seen.handle = window;
+    ::GetWindowTextW(window, seen.title, 32);
+    ::GetClassNameW(window, seen.className, 32);
+    seen.style = ::GetWindowLongW(window, GWL_STYLE);
+    return seen;
+}
+
 namespace {
 
 unsigned attempts = 0;
@@ -55,6 +73,7 @@ extern "C" __declspec(dllexport) void fakeApiScript(const char* text)
 {
     script() = Script{};
     calls().clear();
+    requests() = Requests{};
     attempts = 0;
     std::stringstream items(text);
     std::string item;
@@ -92,6 +111,11 @@ extern "C" __declspec(dllexport) const char* fakeApiCalls()
 extern "C" __declspec(dllexport) long fakeApiLiveDirect3D()
 {
     return FakeDirect3D9::live();
+}
+
+extern "C" __declspec(dllexport) const Requests* fakeApiRequests()
+{
+    return &requests();
 }
 
 extern "C" __declspec(dllexport) IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion)
@@ -144,6 +168,16 @@ extern "C" __declspec(dllexport) HRESULT WINAPI
         adapter == nullptr ? "none" : std::to_string(static_cast<FakeAdapter*>(adapter)->position());
     recordCall("D3D11CreateDeviceAndSwapChain adapter=" + adapterText + " driver=" + std::to_string(driverType) +
                " flags=" + std::to_string(flags) + " sdk=" + std::to_string(sdkVersion));
+    SwapChainRequest& request = requests().swapChain;
+    ++request.calls;
+    request.software = software != nullptr;
+    request.levels = levels != nullptr;
+    request.levelCount = levelCount;
+    request.desc = desc != nullptr;
+    if (desc != nullptr) {
+        request.description = *desc;
+        request.output = windowSeen(desc->OutputWindow);
+    }
     if (attempt != script().acceptedAttempt)
         return static_cast<HRESULT>(0x80040000u + attempt);
     const auto real = reinterpret_cast<PFN_D3D11_CREATE_DEVICE_AND_SWAP_CHAIN>(

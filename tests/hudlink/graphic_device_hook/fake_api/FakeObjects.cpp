@@ -1,5 +1,6 @@
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeDirect3D9.h"
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeDxgi.h"
+#include "tests/hudlink/graphic_device_hook/fake_api/FakeRequests.h"
 #include "tests/hudlink/graphic_device_hook/fake_api/FakeScript.h"
 
 #include <cstring>
@@ -91,6 +92,12 @@ HRESULT STDMETHODCALLTYPE FakeDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE t
 {
     const std::string attempt = std::to_string(static_cast<int>(type)) + ":" + std::to_string(adapter);
     recordCall("CreateDevice " + attempt);
+    DeviceRequest& request = requests().device;
+    ++request.calls;
+    request.behaviour = behaviour;
+    request.focus = windowSeen(focusWindow);
+    if (parameters != nullptr)
+        request.parameters = *parameters;
     if (script().acceptedDevices.find(" " + attempt + " ") == std::string::npos)
         return D3DERR_NOTAVAILABLE;
     IDirect3D9* real = createRealDirect3D();

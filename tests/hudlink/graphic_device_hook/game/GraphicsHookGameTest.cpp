@@ -297,6 +297,34 @@ TEST_P(GraphicsHookRendererTest, RendererLife)
     }
 }
 
+// A held Direct2D renderer meets a swap chain of another device where Direct2D cannot be made: the
+// new Direct2D renderer's failure is an error, Direct2D is tried once more (a warning), then
+// Direct3D 11 draws.
+TEST(GraphicsHookGameD3D11Test, AnotherDeviceWhereDirect2DFailsTriesItAgainThenDirect3D11)
+{
+    // Frames 11 and 12 present the second device, 13 to 15 the first.
+    const GameRun run = runGame(gameArguments(d3d11, {"--frames", "15", "--second", "device", "--switch-every", "3"}),
+                                startArgument(d3d11, "listen;draw;faults"), {"12:probeFault:d2d=0x80004005:2"});
+
+    ASSERT_EQ(0, run.exitCode) << run.text();
+    EXPECT_EQ(0u, run.probeCount("draw-error")) << run.text();
+    const auto renderers = GameRun::linesWith(run.probe, "renderer ");
+    ASSERT_EQ(2u, renderers.size()) << run.text();
+    EXPECT_EQ("d2d", field(renderers[0], "kind")) << run.text();
+    EXPECT_EQ("d3d11", field(renderers[1], "kind")) << run.text();
+    ASSERT_EQ(1u, run.probeCount("log ERROR ")) << "the new Direct2D renderer's failure\n" << run.text();
+    ASSERT_EQ(1u, run.probeCount("log WARN ")) << "the second Direct2D attempt's failure\n" << run.text();
+    const std::size_t error = run.probeIndex("log ERROR ");
+    const std::size_t warning = run.probeIndex("log WARN ");
+    EXPECT_LT(run.probeIndex("renderer kind=d2d"), error) << run.text();
+    EXPECT_LT(error, warning) << run.text();
+    EXPECT_LT(warning, run.probeIndex("renderer kind=d3d11")) << run.text();
+    // Both are Direct2D's own failure.
+    EXPECT_EQ(run.probe[error].substr(std::string("log ERROR ").size()),
+              run.probe[warning].substr(std::string("log WARN ").size()))
+        << run.text();
+}
+
 TEST(GraphicsHookGameD3D9Test, EachSwitchOfDeviceMakesANewRendererAndOneDeviceKeepsIt)
 {
     const GameRun switching =
