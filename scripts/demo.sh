@@ -4,20 +4,23 @@
 # game window, hides the overlay and ends both programs (tools/demo). Everything it saw goes
 # into one folder: the game's frame without and with the overlay (PNG), both programs' records
 # and the library's log file. A step that does not happen ends the demo with a message naming
-# it and exit code 1.
-#
-#   bash scripts/demo.sh [--api d3d9|d3d11] [--seconds N] [--visible] [--out FOLDER] [--no-build]
-#
-#   --api       the game's graphics API (d3d11 unless given)
-#   --seconds   how long the overlay stays up before the keys and clicks (2 unless given)
-#   --visible   on the display named by DISPLAY rather than on a virtual display of its own
-#   --out       the output folder (build/demo/API-TIME unless given)
-#   --no-build  use the build as it is (CTest runs the demo this way)
+# it and exit code 1. The Wine session it starts ends with it, unless HUDLINK_KEEP_SESSION=1.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 usage() {
-  sed -n '9,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  cat >&2 <<'USAGE'
+usage: bash scripts/demo.sh [--api d3d9|d3d11] [--seconds N] [--visible] [--out FOLDER] [--no-build]
+
+  --api       the game's graphics API (d3d11 unless given)
+  --seconds   how long the overlay stays up before the keys and clicks (2 unless given)
+  --visible   on the display named by DISPLAY rather than on a virtual display of its own
+  --out       the output folder (build/demo/API-TIME unless given)
+  --no-build  use the build as it is (CTest runs the demo this way)
+
+HUDLINK_KEEP_SESSION=1 keeps the Wine session (its virtual display and wineserver) that the demo
+started for the next run.
+USAGE
   exit 2
 }
 
@@ -41,9 +44,16 @@ if $visible && [ -z "$user_display" ]; then
 fi
 
 source "$here/env.sh"
+source "$here/steps.sh"
 source "$here/wine-session.sh"
 source "$here/private-display.sh"
 build=${HUDLINK_BUILD:-$HUDLINK_ROOT/build}
+
+end_demo() {
+  hudlink_stop_private_display
+  hudlink_wine_session_release
+}
+trap end_demo EXIT
 hudlink_prepare "$build_first" hudlink sample_game sample_host hudlink_demo
 session_display=$DISPLAY
 
@@ -55,17 +65,17 @@ out=$(cd "$out" && pwd)
 if $visible; then
   demo_display=$user_display
 else
-  trap hudlink_stop_private_display EXIT
   hudlink_start_private_display || { echo "demo: FAILED: the virtual display did not start" >&2; exit 1; }
   demo_display=$hudlink_private_display
 fi
 echo "demo: $api on display $demo_display (the Wine session's is $session_display)"
+start=$(hudlink_now)
 
 # The program makes the output folder afresh: its output joins the folder once it has ended.
 output=$(mktemp)
 status=0
-hudlink_wine_on_display "$demo_display" "$output" "$build/tools/demo/hudlink_demo.exe" --api "$api" \
-  --seconds "$seconds" --out "$(winepath -w "$out")" || status=$?
+hudlink_run_on_display "$demo_display" "$build/tools/demo/hudlink_demo.exe" --api "$api" \
+  --seconds "$seconds" --out "$(winepath -w "$out")" 2>&1 | tee "$output" || status=$?
 mv "$output" "$out/demo-output.txt"
 
 # The game captured its frames as PPM files; the pictures are kept as PNG.
@@ -75,9 +85,9 @@ for frame in "$out"/*.ppm; do
 done
 
 if [ "$status" -ne 0 ]; then
-  echo "demo: FAILED ($api, exit code $status)" >&2
+  echo "demo: FAILED ($api, exit code $status, $(hudlink_seconds_since "$start") s)" >&2
   echo "Output folder: $out" >&2
   exit 1
 fi
-echo "demo: passed ($api)"
+echo "demo: passed ($api, $(hudlink_seconds_since "$start") s)"
 echo "Output folder: $out"

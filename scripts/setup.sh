@@ -3,11 +3,14 @@
 #   - Debian packages (cross compiler, Wine, Xvfb, Thrift compiler, Boost, GSL, GoogleTest sources)
 #   - Thrift's C++ library (version $HUDLINK_THRIFT_VERSION) and GoogleTest, cross-built into the cache
 #   - the Wine prefix the tests run in
-# Everything lands in $HUDLINK_CACHE (default ~/.cache/hudlink), outside the checkout.
+# Everything lands in $HUDLINK_CACHE (default ~/.cache/hudlink), outside the checkout. Each step
+# is one line with its time; the tools' output goes into $HUDLINK_CACHE/logs, which a failure names.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/env.sh"
+source "$here/steps.sh"
+logs="$HUDLINK_CACHE/logs"
 
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
@@ -20,16 +23,20 @@ packages=(
 )
 
 install_packages() {
-  local missing=()
+  local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "setup: installing ${missing[*]}"
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "all ${#packages[@]} there"
+    return 0
+  fi
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  echo "installing: ${missing[*]}" >"$logs/packages.log"
+  hudlink_logged "$logs/packages.log" $sudo apt-get update
+  hudlink_logged "$logs/packages.log" $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+  echo "${#missing[@]} installed"
 }
 
 # Symlink folders, so that -I never puts /usr/include (glibc) ahead of mingw's headers.
@@ -68,12 +75,13 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
   local o=(-o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/parts"
            -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
-  apt-get "${o[@]}" update -qq
+  local log=$1
+  hudlink_logged "$log" apt-get "${o[@]}" update
   # -2 is the recipe's measured revision; a later bookworm revision keeps the same sources.
-  (cd "$src" && { apt-get "${o[@]}" source --download-only "thrift=${HUDLINK_THRIFT_VERSION}-2" >/dev/null 2>&1 \
-                  || apt-get "${o[@]}" source --download-only thrift >/dev/null; })
+  (cd "$src" && { apt-get "${o[@]}" source --download-only "thrift=${HUDLINK_THRIFT_VERSION}-2" >>"$log" 2>&1 \
+                  || hudlink_logged "$log" apt-get "${o[@]}" source --download-only thrift; })
   if [ ! -f "$src/$thrift_archive" ]; then
-    echo "setup: the archive's Thrift sources are not version $HUDLINK_THRIFT_VERSION" >&2
+    echo "the archive's Thrift sources are not version $HUDLINK_THRIFT_VERSION" >&2
     return 1
   fi
 }
@@ -86,31 +94,21 @@ patch_source() {
   local file
   for file in "$@"; do
     if ! grep -q -- "$pattern" "$file"; then
-      echo "setup: patch of $file failed: no '$pattern' in it" >&2
+      echo "patch of $file failed: no '$pattern' in it" >&2
       return 1
     fi
     sed -i "s|$pattern|$replacement|g" "$file"
   done
 }
 
-# Runs a step of a dependency build with its output in a log file; on failure shows the
-# compiler's errors and the end of the log.
-run_logged() {
-  local log=$1
-  shift
-  if "$@" >>"$log" 2>&1; then
+build_thrift() {
+  if [ -f "$HUDLINK_DEPS/.thrift-done" ]; then
+    echo "built already"
     return 0
   fi
-  echo "setup: failed: $*" >&2
-  grep -E -e 'error:' -e 'Error' -e 'FAILED:' "$log" | head -40 >&2 || true
-  echo "setup: the last lines of $log:" >&2
-  tail -n 40 "$log" >&2
-  return 1
-}
-
-build_thrift() {
-  [ -f "$HUDLINK_DEPS/.thrift-done" ] && return 0
-  fetch_thrift_source
+  local log="$logs/thrift.log"
+  : >"$log"
+  fetch_thrift_source "$log"
   local work="$HUDLINK_CACHE/work/thrift"
   rm -rf "$work" && mkdir -p "$work"
   tar -xzf "$HUDLINK_CACHE/src/$thrift_archive" -C "$work" --strip-components=1
@@ -121,66 +119,73 @@ build_thrift() {
   patch_source '<Shlwapi.h>' '<shlwapi.h>' "$cpp/transport/THttpServer.cpp" "$cpp/transport/TWebSocketServer.h"
   patch_source '<AccCtrl.h>' '<accctrl.h>' "$cpp/transport/TPipeServer.cpp"
   patch_source '<Aclapi.h>' '<aclapi.h>' "$cpp/transport/TPipeServer.cpp"
-  local log="$HUDLINK_CACHE/work/thrift-build.log"
-  : >"$log"
-  run_logged "$log" cmake -S "$work" -B "$work/build" -G Ninja -Wno-dev \
+  hudlink_logged "$log" cmake -S "$work" -B "$work/build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$HUDLINK_TOOLCHAIN" -DHUDLINK_DEPS="$HUDLINK_DEPS" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$HUDLINK_DEPS" -DCMAKE_CXX_STANDARD=17 \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_COMPILER=OFF -DBUILD_TESTING=OFF -DBUILD_TUTORIALS=OFF \
     -DWITH_C_GLIB=OFF -DWITH_JAVA=OFF -DWITH_JAVASCRIPT=OFF -DWITH_NODEJS=OFF -DWITH_PYTHON=OFF \
     -DWITH_AS3=OFF -DWITH_QT5=OFF -DWITH_LIBEVENT=OFF -DWITH_ZLIB=OFF -DWITH_OPENSSL=OFF \
     -DBoost_USE_STATIC_LIBS=ON -DBoost_INCLUDE_DIR="$HUDLINK_CACHE/include-boost"
-  run_logged "$log" cmake --build "$work/build"
-  run_logged "$log" cmake --install "$work/build"
+  hudlink_logged "$log" cmake --build "$work/build"
+  hudlink_logged "$log" cmake --install "$work/build"
   mkdir -p "$HUDLINK_DEPS/bin" # ThriftConfig.cmake insists on it
   rm -rf "$work"
   touch "$HUDLINK_DEPS/.thrift-done"
+  echo "built"
 }
 
 build_googletest() {
-  [ -f "$HUDLINK_DEPS/.googletest-done" ] && return 0
+  if [ -f "$HUDLINK_DEPS/.googletest-done" ]; then
+    echo "built already"
+    return 0
+  fi
   local work="$HUDLINK_CACHE/work/googletest"
   rm -rf "$work"
-  local log="$HUDLINK_CACHE/work/googletest-build.log"
-  mkdir -p "$HUDLINK_CACHE/work"
+  local log="$logs/googletest.log"
   : >"$log"
-  run_logged "$log" cmake -S /usr/src/googletest -B "$work" -G Ninja -Wno-dev \
+  hudlink_logged "$log" cmake -S /usr/src/googletest -B "$work" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$HUDLINK_TOOLCHAIN" -DHUDLINK_DEPS="$HUDLINK_DEPS" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$HUDLINK_DEPS" -DCMAKE_CXX_STANDARD=17 \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
-  run_logged "$log" cmake --build "$work"
-  run_logged "$log" cmake --install "$work"
+  hudlink_logged "$log" cmake --build "$work"
+  hudlink_logged "$log" cmake --install "$work"
   rm -rf "$work"
   touch "$HUDLINK_DEPS/.googletest-done"
+  echo "built"
 }
 
 # Windows 10; unmanaged X windows (without a window manager hiding a window costs ~2 s); and a
 # crashing test prints its backtrace and exits instead of waiting on a crash dialog nobody sees.
 make_wine_prefix() {
+  local log="$logs/wine-prefix.log" result="ready already"
   exec 9>"$WINEPREFIX.lock"
   flock -o 9
   if [ ! -f "$WINEPREFIX/.hudlink-ready" ]; then
-    echo "setup: creating the Wine prefix"
+    : >"$log"
     rm -rf "$WINEPREFIX"
     # No Mono or Gecko: nothing is fetched, and no installer dialog waits for an answer.
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 </dev/null
+    hudlink_logged "$log" env WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i
     touch "$WINEPREFIX/.hudlink-ready"
+    result="made"
   fi
   if [ ! -f "$WINEPREFIX/.hudlink-settings-v2" ]; then
-    wine winecfg -v win10 >/dev/null 2>&1 </dev/null
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+    hudlink_logged "$log" wine winecfg -v win10
+    hudlink_logged "$log" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+    hudlink_logged "$log" wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
     wineserver -w
     touch "$WINEPREFIX/.hudlink-settings-v2"
+    [ "$result" = made ] || result="set up"
   fi
   flock -u 9
   exec 9>&-
+  echo "$result"
 }
 
-mkdir -p "$HUDLINK_CACHE" "$HUDLINK_DEPS"
-install_packages
+start=$(hudlink_now)
+mkdir -p "$HUDLINK_CACHE" "$HUDLINK_DEPS" "$logs"
+hudlink_step "setup: packages" "$logs/packages.log" install_packages
 make_include_links
-build_thrift
-build_googletest
-make_wine_prefix
-echo "setup: ready (cache $HUDLINK_CACHE)"
+hudlink_step "setup: Thrift $HUDLINK_THRIFT_VERSION" "$logs/thrift.log" build_thrift
+hudlink_step "setup: GoogleTest" "$logs/googletest.log" build_googletest
+hudlink_step "setup: Wine prefix" "$logs/wine-prefix.log" make_wine_prefix
+echo "setup: ready in $(hudlink_seconds_since "$start") s (cache $HUDLINK_CACHE)"

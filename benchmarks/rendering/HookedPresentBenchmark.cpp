@@ -82,7 +82,9 @@ void compare(const char* title, Overlay::GraphicApiHook& hook, const std::functi
         idleRatios.push_back(idle.back() / plain.back());
     }
     hook.setListener(nullptr);
-    std::printf("%s, overlay hidden:\n", title);
+    std::printf("%s, overlay hidden (the times are medians of %zu rounds; a ratio is the median of each\n"
+                "hooked round's against the unhooked round just before it):\n",
+                title, noListenerRatios.size());
     std::printf("  unhooked Present            %9.1f us\n", median(plain));
     std::printf("  hooked, no listener         %9.1f us  ratio %.3f (goal <= 1.01)\n", median(noListener),
                 median(noListenerRatios));

@@ -7,11 +7,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace Demo {
 
@@ -232,20 +234,33 @@ std::string Demo::summary()
     }
     const auto registrations = run_.host().linesWith("registerClient ");
     out << "Registration: " << (registrations.empty() ? "none" : registrations.front()) << "\n";
-    std::map<std::string, unsigned> events;
+    // Each method's calls; the host's line of an onClientStopped ends with its stop code.
+    std::map<std::string, std::vector<std::string>> events;
     for (const auto& line : run_.host().record().lines()) {
-        const std::string method = line.substr(0, line.find(' '));
+        const std::size_t space = line.find(' ');
+        const std::string method = line.substr(0, space);
         if (EndToEnd::startsWith(method, "on") || EndToEnd::startsWith(method, "request")) {
-            ++events[method];
+            events[method].push_back(space == std::string::npos ? std::string() : line.substr(space + 1));
         }
     }
     out << "Events the host received:\n";
-    for (const auto& [method, count] : events) {
-        out << "  " << method << " " << count << "\n";
+    for (const auto& [method, calls] : events) {
+        out << "  " << method << ": " << calls.size() << (calls.size() == 1 ? " call" : " calls");
+        if (method == "onClientStopped") {
+            out << (calls.size() == 1 ? " (stop code " : " (stop codes ");
+            for (std::size_t i = 0; i < calls.size(); ++i) {
+                out << (i == 0 ? "" : ", ") << calls[i];
+            }
+            out << ")";
+        }
+        out << "\n";
     }
+    // Paths inside the output folder, with forward slashes.
     const std::string folder = run_.folder().path() + "\\";
     const auto relative = [&folder](const std::string& path) {
-        return EndToEnd::startsWith(path, folder) ? path.substr(folder.size()) : path;
+        std::string inside = EndToEnd::startsWith(path, folder) ? path.substr(folder.size()) : path;
+        std::replace(inside.begin(), inside.end(), '\\', '/');
+        return inside;
     };
     out << "Files:\n";
     for (const auto& name : files_) {

@@ -1,6 +1,7 @@
 #include "tests/e2e/harness/ChildProcess.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace EndToEnd {
 
@@ -14,7 +15,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        throw std::runtime_error("cannot start " + program);
+        const DWORD error = ::GetLastError();
+        throw std::runtime_error("cannot start " + program + ": CreateProcess error " + std::to_string(error));
     }
     ::CloseHandle(info.hThread);
     process_ = info.hProcess;

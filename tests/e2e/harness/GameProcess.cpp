@@ -7,24 +7,31 @@
 
 namespace EndToEnd {
 
-GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>& options, const std::string& name)
+GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>& options, const std::string& name,
+                         Setup setup)
     : folder_(folder), name_(name), record_(folder.file(name + ".txt")),
-      commandsPath_(folder.file(name + "-commands.in"))
+      commandsPath_(setup == Setup::hudlink ? folder.file(name + "-commands.in") : std::string())
 {
     // A record of an earlier run would be read until the game truncates it.
     ::DeleteFileA(record_.path().c_str());
-    std::ofstream(commandsPath_, std::ios::binary | std::ios::trunc);
-    // The timer gives the window thread the flow of messages that a game's window has: the
-    // library hooks the window when its thread next takes a message from its queue. No
-    // "frames" lines unless asked for (a later --report-every wins): they would fill the tails.
-    std::vector<std::string> arguments{"--record",       record_.path(), "--commands", commandsPath_,    "--load",
-                                       hudlinkDllPath(), "--timer",      "20",         "--report-every", "0"};
+    std::vector<std::string> arguments{"--record", record_.path()};
+    if (setup == Setup::hudlink) {
+        std::ofstream(commandsPath_, std::ios::binary | std::ios::trunc);
+        // The timer gives the window thread the flow of messages that a game's window has: the
+        // library hooks the window when its thread next takes a message from its queue. No
+        // "frames" lines unless asked for: they would fill the tails.
+        arguments.insert(arguments.end(), {"--commands", commandsPath_, "--load", hudlinkDllPath(), "--timer", "20",
+                                           "--report-every", "0"});
+    }
     arguments.insert(arguments.end(), options.begin(), options.end());
     process_ = std::make_unique<ChildProcess>(sampleGamePath(), arguments);
 }
 
 void GameProcess::command(const std::string& line)
 {
+    if (commandsPath_.empty()) {
+        throw std::logic_error("the game " + name_ + " was started with its record alone: it takes no commands");
+    }
     // One write of the whole line at the end, so that the game never reads half of it as complete.
     const HANDLE file =
         ::CreateFileA(commandsPath_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -53,11 +60,19 @@ RecordLine GameProcess::waitForEvent(const std::string& event, std::size_t from,
     return index ? parseRecordLine(record_.lines()[*index]) : RecordLine{};
 }
 
+std::vector<RecordLine> GameProcess::lines() const
+{
+    std::vector<RecordLine> parsed;
+    for (const auto& text : record_.lines()) {
+        parsed.push_back(parseRecordLine(text));
+    }
+    return parsed;
+}
+
 std::vector<RecordLine> GameProcess::events(const std::string& event) const
 {
     std::vector<RecordLine> found;
-    for (const auto& text : record_.lines()) {
-        RecordLine line = parseRecordLine(text);
+    for (auto& line : lines()) {
         if (line.event == event) {
             found.push_back(std::move(line));
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The sample game as a process of the run, with hudlink.dll to load and a command file to drive
-// it while it runs (tools/sample_game: Game::runCommand).
+// it while it runs (tools/sample_game: Game::runCommand), or with its record alone.
 
 #include "tests/e2e/harness/ChildProcess.h"
 #include "tests/e2e/harness/RecordFile.h"
@@ -22,16 +22,27 @@ public:
     using Limit = std::chrono::milliseconds;
     static constexpr Limit defaultLimit = std::chrono::seconds(20);
 
-    // Starts the game with its record "NAME.txt" in the folder, its command file, hudlink.dll to
-    // load and `options` (frames, API, --call ...); it runs until the window closes or "quit".
-    GameProcess(const RunFolder& folder, const std::vector<std::string>& options, const std::string& name = "game");
+    // What the game is given before the caller's options.
+    enum class Setup {
+        // Its command file, hudlink.dll to load, a 20 ms timer and no "frames" lines (a later
+        // --report-every wins).
+        hudlink,
+        // Its record alone: the game exactly as the caller's options make it; it takes no commands.
+        recordOnly,
+    };
+
+    // Starts the game with its record "NAME.txt" in the folder and `options` (frames, API,
+    // --call ...); it runs until the window closes, its frames are done or "quit".
+    GameProcess(const RunFolder& folder, const std::vector<std::string>& options, const std::string& name = "game",
+                Setup setup = Setup::hudlink);
 
     const RecordFile& record() const { return record_; }
     bool running() const { return process_->running(); }
     void kill() { process_->kill(); }
     std::optional<DWORD> waitForExit(Limit limit = defaultLimit) const { return process_->waitForExit(limit); }
 
-    // Appends a command; the game runs it after its next frame.
+    // Appends a command; the game runs it after its next frame. Throws std::logic_error for a
+    // game started with its record alone.
     void command(const std::string& line);
 
     // The first line of `event` at index `from` or later that `matches` (any, when empty);
@@ -39,7 +50,8 @@ public:
     RecordLine waitForEvent(const std::string& event, std::size_t from = 0,
                             const std::function<bool(const RecordLine&)>& matches = {},
                             Limit limit = defaultLimit) const;
-    // Every line of `event` so far.
+    // Every line so far, and every line of `event` so far.
+    std::vector<RecordLine> lines() const;
     std::vector<RecordLine> events(const std::string& event) const;
     std::size_t lineCount() const { return record_.lines().size(); }
 

@@ -12,6 +12,17 @@ HostProcess::HostProcess(const RunFolder& folder, const std::string& pipeName, c
                          const std::string& name)
     : record_(folder.file(name + ".txt"))
 {
+    start(pipeName, options, name);
+}
+
+HostProcess::HostProcess(const std::string& pipeName, const std::vector<std::string>& options)
+    : ownFolder_(std::make_unique<RunFolder>("host")), record_(ownFolder_->file("host.txt"))
+{
+    start(pipeName, options, "host");
+}
+
+void HostProcess::start(const std::string& pipeName, const std::vector<std::string>& options, const std::string& name)
+{
     ::DeleteFileA(record_.path().c_str());
     std::vector<std::string> arguments{"--pipe", pipeName, "--record", record_.path()};
     arguments.insert(arguments.end(), options.begin(), options.end());
@@ -42,6 +53,30 @@ std::vector<std::string> HostProcess::linesWith(const std::string& prefix) const
         }
     }
     return found;
+}
+
+std::vector<std::string> HostProcess::records() const
+{
+    auto lines = record_.lines();
+    if (!lines.empty() && lines.front() == "ready") {
+        lines.erase(lines.begin());
+    }
+    return lines;
+}
+
+std::vector<std::string> HostProcess::waitForRecords(std::size_t count, Limit limit) const
+{
+    // The count-th record is the line at index `count` (after "ready").
+    record_.waitFor([](const std::string&) { return true; }, count, limit, [this] { return process_->running(); });
+    return records();
+}
+
+bool HostProcess::waitForRecord(const std::string& line, Limit limit) const
+{
+    return record_
+        .waitFor([&](const std::string& recorded) { return recorded == line; }, 0, limit,
+                 [this] { return process_->running(); })
+        .has_value();
 }
 
 } // namespace EndToEnd

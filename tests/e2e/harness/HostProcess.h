@@ -23,6 +23,8 @@ public:
     // waits until it listens; throws std::runtime_error when it does not.
     HostProcess(const RunFolder& folder, const std::string& pipeName, const std::vector<std::string>& options,
                 const std::string& name = "host");
+    // A host alone, its record in a folder of its own that goes with it.
+    HostProcess(const std::string& pipeName, const std::vector<std::string>& options);
 
     const RecordFile& record() const { return record_; }
     bool running() const { return process_->running(); }
@@ -39,7 +41,17 @@ public:
     std::vector<std::string> linesWith(const std::string& prefix) const;
     std::size_t lineCount() const { return record_.lines().size(); }
 
+    // What the host recorded once it listened: the lines after its first, "ready".
+    std::vector<std::string> records() const;
+    // Waits until there are `count` of those, or `limit` has passed; returns them all.
+    std::vector<std::string> waitForRecords(std::size_t count, Limit limit = defaultLimit) const;
+    // Waits for a line equal to `line`; false when none came within `limit` (or the host ended).
+    bool waitForRecord(const std::string& line, Limit limit = defaultLimit) const;
+
 private:
+    void start(const std::string& pipeName, const std::vector<std::string>& options, const std::string& name);
+
+    std::unique_ptr<RunFolder> ownFolder_; // a host alone's
     RecordFile record_;
     std::unique_ptr<ChildProcess> process_;
 };

@@ -14,13 +14,18 @@ bool exists(const std::string& path)
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string programPath()
+{
+    char path[MAX_PATH * 4] = {};
+    const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
+    return std::string(path, length);
+}
+
 } // namespace
 
 std::string buildFolder()
 {
-    char path[MAX_PATH * 4] = {};
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof(path));
-    std::string folder(path, length);
+    std::string folder = programPath();
     for (;;) {
         const auto slash = folder.find_last_of("\\/");
         if (slash == std::string::npos) {
@@ -46,6 +51,12 @@ std::string sampleHostPath()
 std::string hudlinkDllPath()
 {
     return buildFolder() + "\\bin\\hudlink.dll";
+}
+
+std::string programFolder()
+{
+    const std::string path = programPath();
+    return path.substr(0, path.find_last_of("\\/"));
 }
 
 std::string uniqueName(const std::string& prefix)

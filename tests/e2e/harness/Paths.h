@@ -11,6 +11,8 @@ std::string buildFolder();
 std::string sampleGamePath();
 std::string sampleHostPath();
 std::string hudlinkDllPath();
+// The folder of this program, where a test's own DLLs are built beside it.
+std::string programFolder();
 
 // `prefix` + "_" + this process's id + "_" + a counter: unique among the processes that run at
 // once, for pipes, folders and files.

@@ -5,7 +5,7 @@
 #include "hudlink/impl/HostCalls.h"
 
 #include "overlay_common/ipc/Pipe.h"
-#include "tests/ipc/server/SampleHostProcess.h"
+#include "tests/e2e/harness/HostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
 #include "tests/log/LogCapture.h"
 
@@ -14,8 +14,8 @@
 namespace Overlay {
 namespace {
 
+using EndToEnd::HostProcess;
 using Ipc::ServerTests::recordOf;
-using Ipc::ServerTests::SampleHostProcess;
 using Ipc::ServerTests::uniqueName;
 using OverlayClientApi::Result;
 
@@ -36,7 +36,7 @@ protected:
     void startHost(const std::vector<std::string>& options)
     {
         const std::string name = uniqueName("hudlink_calls_host_");
-        host = std::make_unique<SampleHostProcess>(name, options);
+        host = std::make_unique<HostProcess>(name, options);
         makeConnection(name);
     }
 
@@ -54,7 +54,7 @@ protected:
     const Ipc::Stub::ClientInfo info =
         HostCalls::makeClientInfo(-0x123456789ABCDEFLL, "fedcba9876543210fedcba9876543210",
                                   "0123456789abcdef0123456789abcdef", RectI{-10, 20, 1930, 1100});
-    std::unique_ptr<SampleHostProcess> host;
+    std::unique_ptr<HostProcess> host;
     std::unique_ptr<Ipc::HostConnection> connection;
 };
 
@@ -109,7 +109,7 @@ TEST_F(HostCallsTest, ConnectionTheHostDroppedIsRegisteredAgainWithoutLoggingThe
     startHost({"--drop-after", "2"});
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info)); // registers: call 1
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info)); // pings: call 2, then dropped
-    ASSERT_TRUE(host->waitForLine("disconnected"));
+    ASSERT_TRUE(host->waitForRecord("disconnected"));
     EXPECT_EQ(Result::Success, HostCalls::prepare(*connection, info)); // the ping fails: registers again
     const std::vector<std::string> expected = {"connected", recordOf("registerClient", info), "ping", "disconnected",
                                                "connected", recordOf("registerClient", info)};
@@ -126,7 +126,7 @@ TEST_F(HostCallsTest, SendOnAClosedConnectionFailsSilentlyAndAFailedCallClosesAn
 
     connection->client().open();
     EXPECT_TRUE(HostCalls::send(*connection, "onClientStopped", &Ipc::Stub::OverlayHostClient::onClientStopped, 1));
-    ASSERT_TRUE(host->waitForLine("disconnected"));
+    ASSERT_TRUE(host->waitForRecord("disconnected"));
     Ipc::Stub::KeyEvent key;
     key.__set_windowsKeyCode(65);
     EXPECT_FALSE(HostCalls::send(*connection, "KeyEvent", &Ipc::Stub::OverlayHostClient::onKeyEvent, key));

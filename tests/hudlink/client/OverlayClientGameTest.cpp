@@ -6,7 +6,7 @@
 #include "hudlink/impl/Application.h"
 #include "hudlink/impl/StartParams.h"
 
-#include "tests/ipc/server/SampleHostProcess.h"
+#include "tests/e2e/harness/HostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
 #include "tests/WaitUntil.h"
 #include "tests/hudlink/GameSwapChain.h"
@@ -38,7 +38,7 @@
 namespace Overlay {
 namespace {
 
-using Ipc::ServerTests::SampleHostProcess;
+using EndToEnd::HostProcess;
 using Ipc::ServerTests::uniqueName;
 using OverlayClientApi::Result;
 using namespace std::chrono_literals;
@@ -272,7 +272,7 @@ protected:
         std::vector<std::string> options{"--picture", "64x48",    "--placement",
                                          "8,8,72,56", "--script", script + "; sleep 20000"};
         options.insert(options.end(), hostOptions.begin(), hostOptions.end());
-        host = std::make_unique<SampleHostProcess>(pipe, options);
+        host = std::make_unique<HostProcess>(pipe, options);
         StartParams params;
         params.pipeHostName = pipe;
         params.graphicsApi = GetParam().graphicsApi;
@@ -311,7 +311,7 @@ protected:
 
     // Empty: the library's own default.
     std::filesystem::path logFolder;
-    std::unique_ptr<SampleHostProcess> host;
+    std::unique_ptr<HostProcess> host;
     Application* application = nullptr;
     std::unique_ptr<Game> game;
 };
@@ -321,13 +321,13 @@ protected:
 TEST_P(OverlayClientGameTest, WindowDestroyedWhileShownLeavesTheDeviceToTheGame)
 {
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown"));
-    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
     std::pair<ULONG, ULONG> counts{1, 1};
     game->runOnGame([&] {
         DestroyWindow(game->window());
         counts = game->finalRelease();
     });
-    EXPECT_TRUE(host->waitForLine("onClientStopped 0"));
+    EXPECT_TRUE(host->waitForRecord("onClientStopped 0"));
     EXPECT_EQ(application->getState(), Result::Stopped);
     EXPECT_EQ(counts.first, 0u) << "last Release of the device (Direct3D 9) or swap chain (Direct3D 11)";
     EXPECT_EQ(counts.second, 0u) << "last Release of the Direct3D object (Direct3D 9) or device (Direct3D 11)";
@@ -338,7 +338,7 @@ TEST_P(OverlayClientGameTest, WindowDestroyedWhileShownLeavesTheDeviceToTheGame)
 TEST_P(OverlayClientGameTest, HiddenOverlayLeavesTheDeviceToTheGame)
 {
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown; hideOverlay; await onOverlayHidden"));
-    ASSERT_TRUE(host->waitForLine("awaited onOverlayHidden", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("awaited onOverlayHidden", 10000ms));
     std::pair<ULONG, ULONG> counts{1, 1};
     game->runOnGame([&] { counts = game->finalRelease(); });
     EXPECT_EQ(application->getState(), Result::Success) << "the client still runs";
@@ -351,9 +351,9 @@ TEST_P(OverlayClientGameTest, HiddenOverlayLeavesTheDeviceToTheGame)
 TEST_P(OverlayClientGameTest, StopOnTheWindowThreadReleasesOnTheRenderThread)
 {
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown", true));
-    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
     game->runOnGame([&] { DestroyWindow(game->window()); });
-    EXPECT_TRUE(host->waitForLine("onClientStopped 0"));
+    EXPECT_TRUE(host->waitForRecord("onClientStopped 0"));
     ASSERT_TRUE(game->waitFrames(3));
     std::pair<ULONG, ULONG> counts{1, 1};
     game->runOnGame([&] { counts = game->finalRelease(); });
@@ -369,12 +369,12 @@ TEST_P(OverlayClientGameTest, DrawingErrorStopsInPlaceWhenThePostFails)
     // The host names its refused window block only once the test has asked it to hide.
     ASSERT_NO_FATAL_FAILURE(
         start("showOverlay; await onOverlayShown; await requestHideOverlay; window", true, {"--broken-window", "1"}));
-    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
     bool destroyed = false;
     game->runOnGame([&] { destroyed = DestroyWindow(invokerWindowOfThisProcess()) != FALSE; });
     ASSERT_TRUE(destroyed) << "the invoker window of this process";
     ASSERT_EQ(application->hideOverlay(), Result::Success);
-    EXPECT_TRUE(host->waitForLine("onClientStopped 1"));
+    EXPECT_TRUE(host->waitForRecord("onClientStopped 1"));
     EXPECT_TRUE(waitUntil([this] { return application->getState() == Result::Stopped; }, 10s));
     ASSERT_TRUE(game->waitFrames(3));
     std::pair<ULONG, ULONG> counts{1, 1};
@@ -392,7 +392,7 @@ TEST_P(OverlayClientGameTest, PostsThatFailForGoodAreLoggedOnce)
     std::filesystem::create_directories(logFolder);
     // The host leaves once pinged, so that the hide request below fails and hides in place.
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown; await ping; exit", true));
-    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
     bool destroyed = false;
     game->runOnGame([&] { destroyed = DestroyWindow(invokerWindowOfThisProcess()) != FALSE; });
     ASSERT_TRUE(destroyed) << "the invoker window of this process";
@@ -424,8 +424,8 @@ TEST_P(OverlayClientGameTest, AHideThroughTheExportThatCannotReachTheHostRunsOnT
 {
     LogCapture::instance().clear();
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown", false, {"--drop-after", "2"}));
-    ASSERT_TRUE(host->waitForLine("onOverlayShown", false, 10000ms));
-    ASSERT_TRUE(host->waitForLine("disconnected", false, 10000ms));
+    ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));
+    ASSERT_TRUE(host->waitForRecord("disconnected", 10000ms));
     const DWORD windowThread = GetWindowThreadProcessId(game->window(), nullptr);
     ASSERT_NE(windowThread, GetCurrentThreadId());
 

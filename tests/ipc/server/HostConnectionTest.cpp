@@ -5,7 +5,7 @@
 #include "overlay_common/ipc/Server.h"
 #include "overlay_common/ipc/stub/OverlayClient.h"
 #include "overlay_common/ipc/stub/OverlayHost.h"
-#include "tests/ipc/server/SampleHostProcess.h"
+#include "tests/e2e/harness/HostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ namespace Overlay::Ipc {
 namespace {
 
 using apache::thrift::transport::TTransportException;
+using EndToEnd::HostProcess;
 using ServerTests::recordOf;
-using ServerTests::SampleHostProcess;
 using ServerTests::uniqueName;
 
 Stub::ClientInfo sampleClientInfo(const std::string& pipeName)
@@ -56,7 +56,7 @@ protected:
 TEST_F(HostConnectionTest, RegisterClientCarriesEveryClientInfoFieldAndReturnsTheHostInfo)
 {
     const std::string name = uniqueName("hudlink_host_");
-    SampleHostProcess host(name, {"--host-id", "77", "--host-version", "host 2.5"});
+    HostProcess host(name, {"--host-id", "77", "--host-version", "host 2.5"});
     auto connection = connect(name);
     const Stub::ClientInfo info = sampleClientInfo("fedcba9876543210fedcba9876543210");
     Stub::HostInfo answer;
@@ -74,7 +74,7 @@ TEST_F(HostConnectionTest, RegisterClientCarriesEveryClientInfoFieldAndReturnsTh
 TEST_F(HostConnectionTest, OnewayCallsArriveInTheOrderSent)
 {
     const std::string name = uniqueName("hudlink_host_");
-    SampleHostProcess host(name, {});
+    HostProcess host(name, {});
     auto connection = connect(name);
     auto& service = connection->host();
 
@@ -141,7 +141,7 @@ TEST_F(HostConnectionTest, OnewayCallsArriveInTheOrderSent)
 TEST_F(HostConnectionTest, ReplyLaterThanTheReadTimeOutFailsAndTheNextOpenWorks)
 {
     const std::string name = uniqueName("hudlink_host_");
-    SampleHostProcess host(name, {"--reply-delay", "6000", "--delayed-replies", "1"});
+    HostProcess host(name, {"--reply-delay", "6000", "--delayed-replies", "1"});
     auto connection = connect(name);
     try {
         connection->host().ping();
@@ -160,7 +160,7 @@ TEST_F(HostConnectionTest, ReplyLaterThanTheReadTimeOutFailsAndTheNextOpenWorks)
 TEST_F(HostConnectionTest, HostThatDropsTheConnectionGivesEndOfFileOnTheNextCall)
 {
     const std::string name = uniqueName("hudlink_host_");
-    SampleHostProcess host(name, {"--drop-after", "1"});
+    HostProcess host(name, {"--drop-after", "1"});
     auto connection = connect(name);
     EXPECT_TRUE(connection->host().ping());
     host.waitForRecords(3); // connected, ping, disconnected
@@ -200,7 +200,7 @@ TEST_F(HostConnectionTest, WithoutAHostOnlyOpenFailsAndNothingIsLoggedForAClosed
 TEST_F(HostConnectionTest, DestroyingAnOpenConnectionLogsItsClosing)
 {
     const std::string name = uniqueName("hudlink_host_");
-    SampleHostProcess host(name, {});
+    HostProcess host(name, {});
     connect(name).reset();
     EXPECT_EQ((std::vector<std::wstring>{L"INFO Opening IPC client", L"INFO IPC client was successfully opened",
                                          L"WARN Closing ipc client"}),
@@ -223,7 +223,7 @@ TEST_F(HostConnectionTest, HostCallsTheLibraryServiceAfterRegistration)
     server.start();
 
     const std::string name = uniqueName("hudlink_host_");
-    SampleHostProcess host(name, {"--call-client", "ping,showOverlay,hideOverlay"});
+    HostProcess host(name, {"--call-client", "ping,showOverlay,hideOverlay"});
     auto connection = connect(name);
     Stub::HostInfo answer;
     connection->host().registerClient(answer, sampleClientInfo(clientPipe));

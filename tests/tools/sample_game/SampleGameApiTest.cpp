@@ -1,5 +1,8 @@
 #include "tests/tools/sample_game/SampleGameApiTest.h"
 
+#include "tests/e2e/harness/GameProcess.h"
+#include "tests/e2e/harness/RunFolder.h"
+
 #include <algorithm>
 
 namespace SampleGameTests {
@@ -14,7 +17,8 @@ testing::AssertionResult cleanExit(const GameRun& game)
     if (game.exitCode == 0 && game.events("failed").empty() && game.single("exit")["code"] == "0") {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << "exit code " << game.exitCode << ", record:\n" << game.text;
+    return testing::AssertionFailure() << "exit code " << testing::PrintToString(game.exitCode) << ", record:\n"
+                                       << game.text;
 }
 
 namespace {
@@ -240,25 +244,25 @@ TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
         if (withMoves) {
             options.push_back("--record-mouse-moves");
         }
-        SampleGameProcess game(options);
-        const RecordLine device = game.waitForLine([](const RecordLine& line) { return line.event == "device"; });
-        ASSERT_FALSE(device.text.empty()) << game.recordText();
+        const EndToEnd::RunFolder folder("sample_game");
+        EndToEnd::GameProcess game(folder, options, "game", EndToEnd::GameProcess::Setup::recordOnly);
+        const RecordLine device = game.waitForEvent("device");
+        ASSERT_FALSE(device.text.empty()) << folder.tails();
         const HWND window = reinterpret_cast<HWND>(std::stoull(device["window"], nullptr, 16));
         ASSERT_TRUE(::PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(123, 45)));
         ASSERT_TRUE(::PostMessageW(window, WM_KEYDOWN, 'A', 1));
         ASSERT_TRUE(::PostMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0));
         // The key's WM_CHAR (TranslateMessage) may come before or after the wheel.
         for (const char* message : {"WM_MOUSEWHEEL", "WM_CHAR"}) {
-            ASSERT_FALSE(game.waitForLine([message](const RecordLine& line) {
-                                 return line.event == "input" && line["message"] == message;
-                             })
-                             .text.empty())
-                << game.recordText();
+            ASSERT_FALSE(
+                game.waitForEvent("input", 0, [message](const RecordLine& line) { return line["message"] == message; })
+                    .text.empty())
+                << folder.tails();
         }
         ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
-        EXPECT_EQ(game.waitForExit(), 0u) << game.recordText();
+        EXPECT_EQ(game.waitForExit(), 0u) << folder.tails();
 
-        const auto lines = game.records();
+        const auto lines = game.lines();
         std::vector<std::string> messages;
         bool postedMove = false;
         for (const auto& line : lines) {
@@ -274,10 +278,10 @@ TEST_P(SampleGameTest, RecordsInputToItsWindowAndEndsWhenTheWindowIsClosed)
                 messages.push_back(message);
             }
         }
-        EXPECT_EQ(postedMove, withMoves) << game.recordText();
+        EXPECT_EQ(postedMove, withMoves) << folder.tails();
         std::sort(messages.begin(), messages.end());
-        EXPECT_EQ(messages, (std::vector<std::string>{"WM_CHAR", "WM_KEYDOWN", "WM_MOUSEWHEEL"})) << game.recordText();
-        EXPECT_EQ(lines.back().event, "exit") << game.recordText();
+        EXPECT_EQ(messages, (std::vector<std::string>{"WM_CHAR", "WM_KEYDOWN", "WM_MOUSEWHEEL"})) << folder.tails();
+        EXPECT_EQ(lines.back().event, "exit") << folder.tails();
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sample game's tests: what both APIs share.
 
-#include "tests/tools/sample_game/SampleGameProcess.h"
+#include "tests/tools/sample_game/SampleGameRun.h"
 
 #include <gtest/gtest.h>
 

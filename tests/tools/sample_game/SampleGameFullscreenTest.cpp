@@ -1,4 +1,4 @@
-#include "tests/tools/sample_game/SampleGameProcess.h"
+#include "tests/tools/sample_game/SampleGameRun.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "overlay_common/ipc/SharedWindow.h"
 #include "overlay_common/ipc/stub/OverlayClient.h"
 #include "overlay_common/ipc/stub/OverlayHost.h"
-#include "tests/ipc/server/SampleHostProcess.h"
+#include "tests/e2e/harness/HostProcess.h"
 #include "tests/ipc/server/ServerTestSupport.h"
 #include "tools/sample_host/HostPicture.h"
 
@@ -20,7 +20,7 @@
 namespace Overlay::Ipc {
 namespace {
 
-using ServerTests::SampleHostProcess;
+using EndToEnd::HostProcess;
 using ServerTests::uniqueName;
 
 // The library's service: records what the host asked for.
@@ -48,7 +48,7 @@ private:
     std::vector<std::string> calls_;
 };
 
-std::string tail(const SampleHostProcess& host)
+std::string tail(const HostProcess& host)
 {
     std::ostringstream out;
     for (const auto& line : host.records()) {
@@ -81,7 +81,7 @@ protected:
     void startHost(const std::vector<std::string>& options)
     {
         const std::string name = uniqueName("hudlink_sample_host_");
-        host = std::make_unique<SampleHostProcess>(name, options);
+        host = std::make_unique<HostProcess>(name, options);
         connection = std::make_unique<HostConnection>(name, logger);
         connection->client().pipe().setConnectTimeout(5000);
         connection->client().open();
@@ -101,7 +101,8 @@ protected:
 
     void expectLine(const std::string& line, bool prefix = false)
     {
-        EXPECT_TRUE(host->waitForLine(line, prefix)) << "no \"" << line << "\"; " << tail(*host);
+        EXPECT_TRUE(prefix ? host->waitForLine(line).has_value() : host->waitForRecord(line))
+            << "no \"" << line << "\"; " << tail(*host);
     }
 
     // What the library would draw now: the window the overlay block names, its placement and
@@ -139,7 +140,7 @@ protected:
     SharedOverlay overlay;
     std::shared_ptr<RecordingService> service;
     std::unique_ptr<Server> server;
-    std::unique_ptr<SampleHostProcess> host;
+    std::unique_ptr<HostProcess> host;
     std::unique_ptr<HostConnection> connection;
 };
 
@@ -178,7 +179,7 @@ TEST_F(SampleHostScriptTest, CallsTheLibrarysServiceAsTheNoticesArrive)
     connection->host().onOverlayHidden();
     expectLine("client ping = 1");
     EXPECT_EQ((std::vector<std::string>{"showOverlay", "hideOverlay", "ping"}), service->calls());
-    EXPECT_TRUE(host->waitForLine("awaited onOverlayHidden"));
+    EXPECT_TRUE(host->waitForRecord("awaited onOverlayHidden"));
 }
 
 TEST_F(SampleHostScriptTest, DefaultPlacementPutsThePictureAt32Pixels)
@@ -215,7 +216,7 @@ TEST_F(SampleHostScriptTest, ExitStepEndsTheHost)
     startHost({"--script", "ping; await onOverlayShown; exit"});
     registerClient(overlay.name());
     connection->host().onOverlayShown();
-    EXPECT_EQ(0, host->waitForExit()) << tail(*host);
+    EXPECT_EQ(0u, host->waitForExit()) << tail(*host);
     const auto records = host->records();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ("exit", records.back());
@@ -229,7 +230,7 @@ TEST_F(SampleHostScriptTest, HostThatDiesHoldingTheOverlayMutexLeavesItAbandoned
     NamedMutex mutex(idToName(overlay.header().id), false);
     EXPECT_FALSE(mutex.wait(0)) << "the host holds the overlay block's mutex";
     connection->host().onOverlayShown();
-    EXPECT_EQ(0, host->waitForExit()) << tail(*host);
+    EXPECT_EQ(0u, host->waitForExit()) << tail(*host);
     EXPECT_TRUE(mutex.wait(0)) << "an abandoned mutex counts as acquired";
     mutex.unlock();
 }
@@ -238,7 +239,7 @@ TEST_F(SampleHostScriptTest, BrokenWindowIsRefusedByTheLibrarysReader)
 {
     startHost({"--picture", "16x16", "--broken-window", "1", "--script", "window"});
     registerClient(overlay.name());
-    ASSERT_TRUE(host->waitForLine("window " + host->records().front().substr(7, 32))) << tail(*host);
+    ASSERT_TRUE(host->waitForRecord("window " + host->records().front().substr(7, 32))) << tail(*host);
     auto lock = overlay.lock();
     try {
         SharedWindow window(overlay.currentWindowId());
@@ -260,8 +261,7 @@ TEST_F(SampleHostScriptTest, RefusesCommandLinesItCannotRun)
         {"--placement", "1,2,3"},
     };
     for (const auto& options : cases) {
-        EXPECT_THROW(SampleHostProcess(uniqueName("hudlink_refused_host_"), options), std::runtime_error)
-            << options.back();
+        EXPECT_THROW(HostProcess(uniqueName("hudlink_refused_host_"), options), std::runtime_error) << options.back();
     }
 }
 

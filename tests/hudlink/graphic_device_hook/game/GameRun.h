@@ -1,13 +1,17 @@
 #pragma once
 
+#include <windows.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace GraphicsHookTest {
 
-// One run of the sample game with the probe DLL loaded: the game's exit code and both records.
+// One run of the sample game with the probe DLL loaded: the game's exit code (nothing when it
+// still ran after 90 s and was ended) and both records.
 struct GameRun {
-    int exitCode = -1;
+    std::optional<DWORD> exitCode;
     std::vector<std::string> game;
     std::vector<std::string> probe;
 
@@ -20,8 +24,9 @@ struct GameRun {
     std::string text() const;
 };
 
-// Runs tools/sample_game with the arguments, then --load the probe and --call each call
-// ("WHEN:EXPORT[:ARGUMENT]"); the probe's start call comes first. Waits up to 90 s.
+// Runs tools/sample_game (through the end-to-end harness, with its record alone) with the
+// arguments, then --load the probe and --call each call ("WHEN:EXPORT[:ARGUMENT]"); the probe's
+// start call comes first. Waits up to 90 s.
 GameRun runGame(const std::vector<std::string>& arguments, const std::string& startArgument,
                 const std::vector<std::string>& calls, const std::string& startWhen = "before-device");
 
