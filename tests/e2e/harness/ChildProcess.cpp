@@ -14,7 +14,15 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    BOOL started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                    &startup, &info);
+    // Under a full parallel run Wine now and then fails a child during its start-up, which
+    // CreateProcess reports as an internal error: Wine's failure, not the program's, so one more try.
+    if (!started && ::GetLastError() == ERROR_INTERNAL_ERROR) {
+        started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &info);
+    }
+    if (!started) {
         const DWORD error = ::GetLastError();
         throw std::runtime_error("cannot start " + program + ": CreateProcess error " + std::to_string(error));
     }
