@@ -31,7 +31,7 @@ namespace {
 using OverlayClientApi::Result;
 
 constexpr std::uint32_t maxLogFiles = 15;
-constexpr std::uint64_t maxLogFileSize = 0x200000; // characters: 2 MiB of text
+constexpr std::uint64_t maxLogFileSize = 0x200000; // UTF-16 characters of text, not bytes of the file
 
 void append(HookList& list, const HookList& more)
 {

@@ -99,7 +99,7 @@ struct ClientInfo {
   2: string version,
   3: string pipeName,
   4: string shmemName,
-  // Spelt so on purpose: the host reads this name.
+  // Spelt so on purpose: a host's code generated from this IDL uses the name; the wire carries only the id.
   5: RectI scurfaceBounds
 }
 
