@@ -21,7 +21,9 @@ constexpr std::uint32_t keepAll = 0xFFFFFFFF;
 std::wstring absoluteFolder(const std::filesystem::path& folder)
 {
     std::error_code error;
-    const auto absolute = std::filesystem::absolute(folder, error);
+    // The path library refuses to make an empty path absolute; an empty folder is the current one.
+    const auto absolute =
+        folder.empty() ? std::filesystem::current_path(error) : std::filesystem::absolute(folder, error);
     if (error)
         throw Errors::Failed(formatUtf8(L"Failed to get absolute path to the log folder: %0", error.message()));
     return absolute.lexically_normal().wstring();

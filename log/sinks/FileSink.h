@@ -19,7 +19,8 @@ class LogFile;
 // file past a size limit and deletes the oldest files beyond a number to keep.
 class FileSink : public Sink {
 public:
-    // Throws Errors::Failed when the folder cannot be made absolute. Nothing is made on disk.
+    // A relative folder is resolved here against the current directory; an empty one is that
+    // directory. Throws Errors::Failed when the folder cannot be made absolute. Nothing is made on disk.
     explicit FileSink(const std::filesystem::path& folder, std::shared_ptr<const Clock> clock = nullptr);
     ~FileSink() override;
 

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -56,9 +59,10 @@ Log::Record makeRecord(Log::Level level, const std::wstring& message, std::int64
 
 class FileSinkTest : public testing::Test {
 protected:
-    std::unique_ptr<Log::FileSink> makeSink(std::uint64_t maxFileSize = 0x200000, std::uint32_t maxFiles = 15)
+    std::unique_ptr<Log::FileSink> makeSink(std::uint64_t maxFileSize = 0x200000, std::uint32_t maxFiles = 15,
+                                            const std::optional<std::filesystem::path>& sinkFolder = std::nullopt)
     {
-        auto sink = std::make_unique<Log::FileSink>(folder.path, clock);
+        auto sink = std::make_unique<Log::FileSink>(sinkFolder.value_or(folder.path), clock);
         sink->setPrefix(L"hudlink_");
         sink->setExtension(L".log");
         sink->setMaxFiles(maxFiles);
@@ -296,16 +300,62 @@ TEST_F(FileSinkTest, WritesNothingBeforeOpenAndOpensOnce)
     EXPECT_EQ(folder.read(baseName + L".log").find("early"), std::string::npos);
 }
 
+// The process's current directory for a scope.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::filesystem::path& path) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~CurrentDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+
+private:
+    std::filesystem::path previous_;
+};
+
+std::vector<std::wstring> namesIn(const std::filesystem::path& path)
+{
+    std::vector<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().wstring());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(FileSinkTest, NameKeepsTheFolderAsGivenAndRelativeFolderResolvesOnce)
 {
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path);
-    std::filesystem::create_directory(L"sub");
-    Log::FileSink sink(L"sub\\..\\sub\\.", clock);
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(sink.name(), L"File(\"sub\\..\\sub\\.\")");
-    sink.open();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path / L"sub"), {}), 1);
+    struct Case {
+        std::wstring given;
+        std::wstring resolved; // under the current directory at construction
+    } cases[] = {
+        {L"sub\\..\\sub\\.", L"sub"},
+        // The current directory itself.
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "folder \"" << std::string(c.given.begin(), c.given.end()) << "\"");
+        TempFolder current;
+        TempFolder later;
+        const auto target = current.path / c.resolved;
+        std::filesystem::create_directories(target);
+        std::ofstream(target / L"hudlink_2000.log") << "older than the number to keep";
+        std::unique_ptr<Log::FileSink> sink;
+        {
+            CurrentDirectory at(current.path);
+            sink = makeSink(0x200000, 1, c.given);
+        }
+        CurrentDirectory moved(later.path);
+        EXPECT_EQ(sink->name(), L"File(\"" + c.given + L"\")");
+        sink->open();
+        sink.reset();
+        EXPECT_EQ(namesIn(target), std::vector<std::wstring>{baseName + L".log"})
+            << "the new file, and the older one removed, in the folder resolved at construction";
+        EXPECT_TRUE(later.names().empty()) << "resolved again at open";
+    }
 }
 
 TEST(FileNameLess, ComparesWithoutRegardToCase)

@@ -5,7 +5,8 @@
 
 namespace EndToEnd {
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& currentFolder)
 {
     std::string commandLine = "\"" + program + "\"";
     for (const auto& argument : arguments) {
@@ -14,13 +15,14 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    BOOL started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                    &startup, &info);
+    const char* folder = currentFolder.empty() ? nullptr : currentFolder.c_str();
+    BOOL started =
+        ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &info);
     // Under a full parallel run Wine now and then fails a child during its start-up, which
     // CreateProcess reports as an internal error: Wine's failure, not the program's, so one more try.
     if (!started && ::GetLastError() == ERROR_INTERNAL_ERROR) {
-        started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                   &startup, &info);
+        started =
+            ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &info);
     }
     if (!started) {
         const DWORD error = ::GetLastError();

@@ -12,8 +12,10 @@ namespace EndToEnd {
 
 class ChildProcess {
 public:
-    // Each argument is passed quoted. Throws std::runtime_error when the program cannot start.
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+    // Each argument is passed quoted; the process starts in `currentFolder` (this process's own
+    // when empty). Throws std::runtime_error when the program cannot start.
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& currentFolder = {});
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess(); // kills the process if it still runs

@@ -8,7 +8,7 @@
 namespace EndToEnd {
 
 GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>& options, const std::string& name,
-                         Setup setup)
+                         Setup setup, const std::string& currentFolder)
     : folder_(folder), name_(name), record_(folder.file(name + ".txt")),
       commandsPath_(setup == Setup::hudlink ? folder.file(name + "-commands.in") : std::string())
 {
@@ -24,7 +24,7 @@ GameProcess::GameProcess(const RunFolder& folder, const std::vector<std::string>
                                            "--report-every", "0"});
     }
     arguments.insert(arguments.end(), options.begin(), options.end());
-    process_ = std::make_unique<ChildProcess>(sampleGamePath(), arguments);
+    process_ = std::make_unique<ChildProcess>(sampleGamePath(), arguments, currentFolder);
 }
 
 void GameProcess::command(const std::string& line)

@@ -32,9 +32,10 @@ public:
     };
 
     // Starts the game with its record "NAME.txt" in the folder and `options` (frames, API,
-    // --call ...); it runs until the window closes, its frames are done or "quit".
+    // --call ...), in `currentFolder` (this process's own when empty); it runs until the window
+    // closes, its frames are done or "quit".
     GameProcess(const RunFolder& folder, const std::vector<std::string>& options, const std::string& name = "game",
-                Setup setup = Setup::hudlink);
+                Setup setup = Setup::hudlink, const std::string& currentFolder = {});
 
     const RecordFile& record() const { return record_; }
     bool running() const { return process_->running(); }

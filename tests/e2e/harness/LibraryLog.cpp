@@ -2,6 +2,9 @@
 
 #include "tests/e2e/harness/RecordFile.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace EndToEnd {
 
 namespace {
@@ -14,6 +17,21 @@ std::string trimmed(const std::string& text)
 }
 
 } // namespace
+
+std::vector<std::string> libraryLogFiles(const std::string& folder)
+{
+    std::vector<std::string> logs;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        const std::string name = entry.path().filename().string();
+        if (startsWith(name, "hudlink_") && entry.path().extension() == ".log") {
+            logs.push_back(entry.path().string());
+        }
+    }
+    // The names carry the time they were made.
+    std::sort(logs.begin(), logs.end());
+    return logs;
+}
 
 std::vector<LogLine> readLibraryLog(const std::string& path)
 {

@@ -13,6 +13,10 @@ struct LogLine {
     std::string message;
 };
 
+// The library's log files in `folder` ("hudlink_*.log"), oldest first; nothing when there is
+// no such folder.
+std::vector<std::string> libraryLogFiles(const std::string& folder);
+
 // The records of the log file, in order; nothing when there is no file.
 std::vector<LogLine> readLibraryLog(const std::string& path);
 

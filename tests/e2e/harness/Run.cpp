@@ -27,11 +27,11 @@ std::string Run::startArgument(Api api, const std::string& more) const
     return "pipe=" + pipeName_ + ",log=" + folder_.logFolder() + ",api=" + (api == Api::D3D9 ? "1" : "0") + more;
 }
 
-GameProcess& Run::startGame(Api api, const std::vector<std::string>& options)
+GameProcess& Run::startGame(Api api, const std::vector<std::string>& options, const std::string& currentFolder)
 {
     std::vector<std::string> all = apiOptions(api);
     all.insert(all.end(), options.begin(), options.end());
-    game_ = std::make_unique<GameProcess>(folder_, all);
+    game_ = std::make_unique<GameProcess>(folder_, all, "game", GameProcess::Setup::hudlink, currentFolder);
     return *game_;
 }
 

@@ -42,8 +42,9 @@ public:
     // run's pipe and log folder, the API, and `more` (",hotkeys,no-cursor-hook").
     std::string startArgument(Api api, const std::string& more = {}) const;
 
-    // Starts the game with the API's options and `options`.
-    GameProcess& startGame(Api api, const std::vector<std::string>& options);
+    // Starts the game with the API's options and `options`, in `currentFolder` (this process's
+    // own when empty), the folder a relative log folder of the library is taken from.
+    GameProcess& startGame(Api api, const std::vector<std::string>& options, const std::string& currentFolder = {});
     // Starts a host on the run's pipe; its record is host1.txt, host2.txt, ...
     HostProcess& startHost(const std::vector<std::string>& options);
 

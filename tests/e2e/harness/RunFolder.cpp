@@ -1,5 +1,6 @@
 #include "tests/e2e/harness/RunFolder.h"
 
+#include "tests/e2e/harness/LibraryLog.h"
 #include "tests/e2e/harness/Paths.h"
 #include "tests/e2e/harness/RecordFile.h"
 
@@ -47,16 +48,7 @@ RunFolder::~RunFolder()
 
 std::string RunFolder::logFile() const
 {
-    std::vector<std::string> logs;
-    std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator(logFolder(), failed)) {
-        const std::string name = entry.path().filename().string();
-        if (startsWith(name, "hudlink_") && entry.path().extension() == ".log") {
-            logs.push_back(entry.path().string());
-        }
-    }
-    // The names carry the time they were made.
-    std::sort(logs.begin(), logs.end());
+    const auto logs = libraryLogFiles(logFolder());
     return logs.empty() ? std::string() : logs.back();
 }
 
