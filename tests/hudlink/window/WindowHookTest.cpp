@@ -137,6 +137,10 @@ TEST_F(WindowHookTest, AFailedSubclassBeforeTheHandleIsStoredStillRemovesTheHook
     ASSERT_NO_FATAL_FAILURE(deliver(WM_KEYDOWN, VK_F5, 0));
     EXPECT_TRUE(thread.sawMessage(WM_KEYDOWN)) << "the message hook is still installed";
     EXPECT_TRUE(listener.calls().empty());
+
+    // A handle left stored would be removed again here, when it may belong to another hook.
+    thread.run([&] { hook.reset(); });
+    EXPECT_EQ(hooking.removes(), hooking.installs()) << "the hook's end removed the message hook again";
 }
 
 // The window's thread runs the hook, is subclassed and resizes before the installing thread has
@@ -181,6 +185,7 @@ TEST_F(WindowHookTest, WhileCapturedInputIsWithheldAndTranslatedOrPassedByMessag
         {"WM_NCLBUTTONDOWN", WM_NCLBUTTONDOWN, 0, nullptr, false},
         {"WM_NCMBUTTONDBLCLK", WM_NCMBUTTONDBLCLK, 0, nullptr, false},
         {"WM_NCXBUTTONDOWN", WM_NCXBUTTONDOWN, 0, nullptr, false},
+        {"WM_NCXBUTTONUP", WM_NCXBUTTONUP, 0, nullptr, false},
         {"WM_NCXBUTTONDBLCLK", WM_NCXBUTTONDBLCLK, 0, nullptr, false},
         {"WM_XBUTTONDOWN", WM_XBUTTONDOWN, 0, nullptr, false},
         {"WM_XBUTTONUP", WM_XBUTTONUP, 0, nullptr, false},
@@ -198,10 +203,13 @@ TEST_F(WindowHookTest, WhileCapturedInputIsWithheldAndTranslatedOrPassedByMessag
         {"WM_SYSCHAR", WM_SYSCHAR, 'q', "onKeyEvent", false},
         {"WM_MOUSEMOVE", WM_MOUSEMOVE, 0, "onMouseMoveEvent", false},
         {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, MK_LBUTTON, "onMouseClickEvent", false},
+        {"WM_LBUTTONDBLCLK", WM_LBUTTONDBLCLK, MK_LBUTTON, "onMouseClickEvent", false},
         {"WM_LBUTTONUP", WM_LBUTTONUP, 0, "onMouseClickEvent", false},
+        {"WM_RBUTTONDOWN", WM_RBUTTONDOWN, MK_RBUTTON, "onMouseClickEvent", false},
         {"WM_RBUTTONDBLCLK", WM_RBUTTONDBLCLK, MK_RBUTTON, "onMouseClickEvent", false},
         {"WM_RBUTTONUP", WM_RBUTTONUP, 0, "onMouseClickEvent", false},
         {"WM_MBUTTONDOWN", WM_MBUTTONDOWN, MK_MBUTTON, "onMouseClickEvent", false},
+        {"WM_MBUTTONDBLCLK", WM_MBUTTONDBLCLK, MK_MBUTTON, "onMouseClickEvent", false},
         {"WM_MBUTTONUP", WM_MBUTTONUP, 0, "onMouseClickEvent", false},
         {"WM_MOUSELEAVE", WM_MOUSELEAVE, 0, "onMouseMoveEvent", false},
         {"WM_DEADCHAR", WM_DEADCHAR, '^', nullptr, true},

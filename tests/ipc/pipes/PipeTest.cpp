@@ -107,8 +107,19 @@ TEST(Pipe, ReadTimeOutCancelsTheReadAndKeepsThePipeUsable)
     EXPECT_GE(millisecondsSince(start), 190);
     EXPECT_EQ(TTransportException::TIMED_OUT, error.getType());
     EXPECT_STREQ("Pipe: msg = 'Wait timed out', errorCode = 258", error.what());
-    // Had the read not been cancelled, these bytes would vanish into its buffer.
-    EXPECT_EQ("late", transfer(*c.connection, c.client, "late"));
+    // Longer than the 4,096 bytes of read-ahead that the timed-out read waited to fill: had it not
+    // been cancelled, it would take the message's start and the next read only the rest.
+    std::string late;
+    for (int i = 0; late.size() < 5000; ++i)
+        late += std::to_string(i) + ' ';
+    auto sent = std::async(std::launch::async, [&] { PipeTests::send(*c.connection, late); });
+    // One read, so that a short one shows its bytes rather than timing out waiting for the rest.
+    std::string received(late.size(), '\0');
+    received.resize(
+        c.client.read(reinterpret_cast<std::uint8_t*>(received.data()), static_cast<std::uint32_t>(late.size())));
+    sent.get();
+    EXPECT_TRUE(received == late) << "read " << received.size() << " bytes from \"" << received.substr(0, 20)
+                                  << "\" of the " << late.size() << " from \"" << late.substr(0, 20) << '"';
 }
 
 TEST(Pipe, ReadTimeOutAfterEarlierRepliesHandsOutNoStaleBytes)
