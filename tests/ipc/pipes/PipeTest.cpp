@@ -113,10 +113,17 @@ TEST(Pipe, ReadTimeOutCancelsTheReadAndKeepsThePipeUsable)
     for (int i = 0; late.size() < 5000; ++i)
         late += std::to_string(i) + ' ';
     auto sent = std::async(std::launch::async, [&] { PipeTests::send(*c.connection, late); });
-    // One read, so that a short one shows its bytes rather than timing out waiting for the rest.
-    std::string received(late.size(), '\0');
-    received.resize(
-        c.client.read(reinterpret_cast<std::uint8_t*>(received.data()), static_cast<std::uint32_t>(late.size())));
+    // Read by read, stopping at the first that differs, so that stolen bytes show as the wrong
+    // ones rather than as a time-out waiting for the rest.
+    std::string received;
+    while (received.size() < late.size() && late.compare(0, received.size(), received) == 0) {
+        std::string chunk(late.size() - received.size(), '\0');
+        chunk.resize(
+            c.client.read(reinterpret_cast<std::uint8_t*>(chunk.data()), static_cast<std::uint32_t>(chunk.size())));
+        if (chunk.empty())
+            break;
+        received += chunk;
+    }
     sent.get();
     EXPECT_TRUE(received == late) << "read " << received.size() << " bytes from \"" << received.substr(0, 20)
                                   << "\" of the " << late.size() << " from \"" << late.substr(0, 20) << '"';
