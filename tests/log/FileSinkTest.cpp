@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -317,15 +316,6 @@ private:
     std::filesystem::path previous_;
 };
 
-std::vector<std::wstring> namesIn(const std::filesystem::path& path)
-{
-    std::vector<std::wstring> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path))
-        names.push_back(entry.path().filename().wstring());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(FileSinkTest, NameKeepsTheFolderAsGivenAndRelativeFolderResolvesOnce)
 {
     struct Case {
@@ -352,7 +342,7 @@ TEST_F(FileSinkTest, NameKeepsTheFolderAsGivenAndRelativeFolderResolvesOnce)
         EXPECT_EQ(sink->name(), L"File(\"" + c.given + L"\")");
         sink->open();
         sink.reset();
-        EXPECT_EQ(namesIn(target), std::vector<std::wstring>{baseName + L".log"})
+        EXPECT_EQ(TempFolder::namesIn(target), std::vector<std::wstring>{baseName + L".log"})
             << "the new file, and the older one removed, in the folder resolved at construction";
         EXPECT_TRUE(later.names().empty()) << "resolved again at open";
     }

@@ -25,10 +25,13 @@ public:
         std::filesystem::remove_all(path, ignored);
     }
 
-    std::vector<std::wstring> names() const
+    std::vector<std::wstring> names() const { return namesIn(path); }
+
+    // The names in `folder`, sorted.
+    static std::vector<std::wstring> namesIn(const std::filesystem::path& folder)
     {
         std::vector<std::wstring> result;
-        for (const auto& entry : std::filesystem::directory_iterator(path))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
             result.push_back(entry.path().filename().wstring());
         std::sort(result.begin(), result.end());
         return result;
