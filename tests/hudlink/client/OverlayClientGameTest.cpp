@@ -12,6 +12,7 @@
 #include "tests/hudlink/GameSwapChain.h"
 #include "tests/hudlink/InvokerWindow.h"
 #include "tests/log/LogCapture.h"
+#include "tests/log/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -277,7 +279,7 @@ protected:
         params.pipeHostName = pipe;
         params.graphicsApi = GetParam().graphicsApi;
         params.noCursorHook = true;
-        params.logFolder = logFolder.wstring();
+        params.logFolder = logFolder ? logFolder->path.wstring() : std::wstring();
         // Kept for the process, as the exports keep theirs.
         application = new Application(params);
         ASSERT_EQ(application->run(), Result::Success);
@@ -293,7 +295,7 @@ protected:
     {
         std::vector<std::string> lines;
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(logFolder, error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(logFolder->path, error)) {
             std::ifstream file(entry.path());
             for (std::string line; std::getline(file, line);)
                 if (line.find(text) != std::string::npos)
@@ -302,15 +304,9 @@ protected:
         return lines;
     }
 
-    void TearDown() override
-    {
-        std::error_code ignored;
-        if (!logFolder.empty())
-            std::filesystem::remove_all(logFolder, ignored);
-    }
-
-    // Empty: the library's own default.
-    std::filesystem::path logFolder;
+    // Unset: the library's own default. The application outlives the test and keeps its file open,
+    // so the folder stays until the process ends: a fresh one keeps an earlier process's lines out.
+    std::optional<TempFolder> logFolder;
     std::unique_ptr<HostProcess> host;
     Application* application = nullptr;
     std::unique_ptr<Game> game;
@@ -387,9 +383,7 @@ TEST_P(OverlayClientGameTest, DrawingErrorStopsInPlaceWhenThePostFails)
 // is tried again on every frame: the failure is logged once, not once a frame.
 TEST_P(OverlayClientGameTest, PostsThatFailForGoodAreLoggedOnce)
 {
-    logFolder =
-        std::filesystem::temp_directory_path() / ("hudlink_client_game_log_" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::create_directories(logFolder);
+    logFolder.emplace();
     // The host leaves once pinged, so that the hide request below fails and hides in place.
     ASSERT_NO_FATAL_FAILURE(start("window; showOverlay; await onOverlayShown; await ping; exit", true));
     ASSERT_TRUE(host->waitForRecord("onOverlayShown", 10000ms));

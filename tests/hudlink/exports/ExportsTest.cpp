@@ -5,12 +5,13 @@
 
 #include <hudlink/hudlink.h>
 
+#include "tests/log/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -74,15 +75,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(library.complete()) << "hudlink.dll or one of its exports is missing";
-        logFolder =
-            std::filesystem::temp_directory_path() / ("hudlink_exports_" + std::to_string(GetCurrentProcessId()));
-        std::filesystem::create_directories(logFolder);
-        logFolderText = logFolder.u8string();
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(logFolder, ignored);
+        logFolderText = logFolder.path.u8string();
     }
 
     InitParams block(std::uint32_t graphicsApi = HUDLINK_GRAPHICS_API_DXGI) const
@@ -96,7 +89,8 @@ protected:
     }
 
     HudlinkLibrary library;
-    std::filesystem::path logFolder;
+    // The library keeps its log open until the process ends, so a fresh folder each time.
+    TempFolder logFolder;
     std::string logFolderText;
 };
 
